@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+// The tool bar's pictures, painted at start-up so that they scale with the screen.
+namespace ToolbarGlyphs {
+QIcon photo();
+QIcon video();
+QIcon timer();
+QIcon fullscreen();
+} // namespace ToolbarGlyphs

@@ -1,0 +1,44 @@
+#include "app/EditionProfile.h"
+#include "app/TSplashWnd.h"
+#include "app/TwndMain.h"
+#include "platform/AppFolders.h"
+#include "platform/GuardedApplication.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+// The splash stays up for two seconds; only paint and system events are handled meanwhile.
+void showSplash(const QString& programFolder) {
+    TSplashWnd splash(programFolder, VersionControl);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    splash.show();
+    splash.repaint();
+    QEventLoop wait;
+    QTimer::singleShot(2000, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    splash.close();
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+// No command line is read, and the exit code is 0 whatever happens.
+int main(int argc, char** argv) {
+    try {
+        GuardedApplication app(argc, argv);
+        const QString folder = AppFolders::programFolder();
+        if (QFileInfo::exists(folder + QStringLiteral("config.dat")))
+            ReadProfile(folder + QStringLiteral("config.dat"));
+        showSplash(folder);
+        QApplication::setApplicationName(QStringLiteral("Tavorin"));
+        auto window = std::make_unique<TwndMain>();
+        window->show();
+        app.exec();
+    } catch (...) {
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include "i18n/Langchoice.h"
+
+#include "platform/IniFile.h"
+
+QStringList LngTable;
+
+int LoadLngFile(const QString& programFolder, const QString& name) {
+    const IniFile file(programFolder + QStringLiteral("Language/") + name + QStringLiteral(".ini"));
+    LngTable.clear();
+    for (int key = 1; key <= LanguageKeyCount; ++key)
+        LngTable.append(file.readString(QStringLiteral("Resource"), QString::number(key), QString()));
+    return LanguageKeyCount;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The texts of the current language: entry k (1 to 100) is key k of section "Resource" of the
+// language file <program folder>Language/<name>.ini, or empty when the file or the key is
+// missing. Only the GUI thread loads and reads it.
+extern QStringList LngTable;
+
+inline constexpr int LanguageKeyCount = 100;
+
+// Fills LngTable from the named language's file (the name is used with its case unchanged) and
+// returns the number of entries placed: 100, also for a missing file.
+int LoadLngFile(const QString& programFolder, const QString& name);
+
+// Entry k of the table (1-based, as the language files number their keys).
+inline const QString& LngEntry(int key) { return LngTable.at(key - 1); }

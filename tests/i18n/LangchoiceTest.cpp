@@ -1,0 +1,62 @@
+#include "i18n/Langchoice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LanguageFolder {
+    QTemporaryDir dir;
+    LanguageFolder() { QDir(dir.path()).mkdir("Language"); }
+    QString programFolder() const { return dir.path() + "/"; }
+    void write(const QString& name, const QByteArray& text) {
+        QFile f(dir.path() + "/Language/" + name + ".ini");
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+};
+
+} // namespace
+
+TEST(LoadLngFile, PlacesKeysOneToHundredOnly) {
+    LanguageFolder folder;
+    folder.write("Test", "[Resource]\n0=zero\n01=leading zero\n1=one\n2=\n100=hundred\n101=over\n"
+                         "[Other]\n3=elsewhere\n");
+    ASSERT_EQ(LoadLngFile(folder.programFolder(), "Test"), 100);
+    ASSERT_EQ(LngTable.size(), 100);
+    EXPECT_EQ(LngEntry(1), "one"); // "01" is not the key 1, and it came first
+    EXPECT_EQ(LngEntry(2), "");
+    EXPECT_EQ(LngEntry(3), "");
+    EXPECT_EQ(LngEntry(100), "hundred");
+    EXPECT_FALSE(LngTable.contains("zero"));
+    EXPECT_FALSE(LngTable.contains("over"));
+}
+
+TEST(LoadLngFile, MissingFileOrEmptyNameGivesHundredEmptyEntries) {
+    LanguageFolder folder;
+    folder.write("English", "[Resource]\n1=one\n");
+    folder.write("", "[Resource]\n1=dot ini\n");
+    LoadLngFile(folder.programFolder(), "English");
+    for (const QString& name : {QString("english"), QString("Klingon")}) {
+        EXPECT_EQ(LoadLngFile(folder.programFolder(), name), 100);
+        EXPECT_EQ(LngTable, QStringList(100, QString())) << name.toStdString();
+    }
+    // An empty name names the file ".ini" in the Language folder.
+    LoadLngFile(folder.programFolder(), "");
+    EXPECT_EQ(LngEntry(1), "dot ini");
+}
+
+TEST(LoadLngFile, ReloadReplacesEveryEntry) {
+    LanguageFolder folder;
+    folder.write("A", "[Resource]\n1=a1\n2=a2\n");
+    folder.write("B", "[Resource]\n2=b2\n");
+    LoadLngFile(folder.programFolder(), "A");
+    const QStringList first = LngTable;
+    LoadLngFile(folder.programFolder(), "A");
+    EXPECT_EQ(LngTable, first);
+    LoadLngFile(folder.programFolder(), "B");
+    EXPECT_EQ(LngEntry(1), "");
+    EXPECT_EQ(LngEntry(2), "b2");
+}
