@@ -2,8 +2,10 @@
 
 #include "app/EditionProfile.h"
 #include "app/SettingsFile.h"
+#include "app/TAboutBox.h"
 #include "app/ToolbarGlyphs.h"
 #include "i18n/Langchoice.h"
+#include "i18n/MainWindowTexts.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
 #include "platform/ErrorReporter.h"
@@ -239,6 +241,17 @@ void TwndMain::buildMenus() {
     DeleteAll1 = addItem(PopM, "DeleteAll1", QStringLiteral("Delete A&ll"));
 
     connect(Exit1, &QAction::triggered, this, &TwndMain::Exit1Click);
+    connect(AboutUSBmicroscope1, &QAction::triggered, this, &TwndMain::AboutUSBmicroscope1Click);
+    const std::pair<QAction*, void (TwndMain::*)()> languageHandlers[] = {
+        {English1, &TwndMain::English1Click},   {Dutch1, &TwndMain::Dutch1Click},
+        {franais1, &TwndMain::franais1Click},   {Japanese1, &TwndMain::Japanese1Click},
+        {Korean1, &TwndMain::Korean1Click},     {Russian1, &TwndMain::Russian1Click},
+        {Spanish1, &TwndMain::Spanish1Click},   {Germany1, &TwndMain::Germany1Click},
+        {polski1, &TwndMain::polski1Click},     {rke1, &TwndMain::rke1Click},
+        {esk1, &TwndMain::esk1Click},
+    };
+    for (const auto& [item, handler] : languageHandlers)
+        connect(item, &QAction::triggered, this, handler);
 }
 
 void TwndMain::buildToolbar() {
@@ -323,6 +336,8 @@ QWidget* TwndMain::buildPanel1() {
     spSkinStatusBar1->setObjectName(QStringLiteral("spSkinStatusBar1"));
     spSkinStatusBar1->setSizeGripEnabled(false);
     spSkinStatusBar1->setFixedHeight(24);
+    spSkinStatusBar1->setPalette(QApplication::palette()); // not the grey of the view's panel
+    spSkinStatusBar1->setAutoFillBackground(true);
     StatusPanel1 = new QLabel(spSkinStatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     ImageStatus = new QLabel(spSkinStatusBar1);
@@ -375,6 +390,10 @@ void TwndMain::FormCreate() {
         LanguageName = QStringLiteral("English");
         LoadLngFile(ProgramFolder, LanguageName);
     }
+    LoadLngStrings();
+    if (const char* item = MainWindowTexts::itemOf(LanguageName))
+        if (auto* action = findChild<QAction*>(QLatin1String(item)))
+            action->setChecked(true);
     if (!VersionControl.WindowCaption.isEmpty())
         setWindowTitle(VersionControl.WindowCaption);
     FitWindowToView(640, 480);
@@ -392,9 +411,35 @@ void TwndMain::FormResize() {
 
 void TwndMain::Exit1Click() { close(); }
 
+void TwndMain::AboutUSBmicroscope1Click() {
+    TAboutBox about(VersionControl, this);
+    about.exec();
+}
+
 void TwndMain::ButtonMessage() {
     // The photo command arrives with the photo capture; until then a press takes nothing.
 }
+
+void TwndMain::LoadLngStrings() { WindowTexts::apply(this, MainWindowTexts::rows()); }
+
+void TwndMain::chooseLanguage(const char* languageName, QAction* item) {
+    LanguageName = QLatin1String(languageName);
+    LoadLngFile(ProgramFolder, LanguageName);
+    LoadLngStrings();
+    item->setChecked(true);
+}
+
+void TwndMain::English1Click() { chooseLanguage("English", English1); }
+void TwndMain::Dutch1Click() { chooseLanguage("Dutch", Dutch1); }
+void TwndMain::franais1Click() { chooseLanguage("French", franais1); }
+void TwndMain::Japanese1Click() { chooseLanguage("Japanese", Japanese1); }
+void TwndMain::Korean1Click() { chooseLanguage("Korean", Korean1); }
+void TwndMain::Russian1Click() { chooseLanguage("Russian", Russian1); }
+void TwndMain::Spanish1Click() { chooseLanguage("Spanish", Spanish1); }
+void TwndMain::Germany1Click() { chooseLanguage("German", Germany1); }
+void TwndMain::polski1Click() { chooseLanguage("polish", polski1); }
+void TwndMain::rke1Click() { chooseLanguage("turkish", rke1); }
+void TwndMain::esk1Click() { chooseLanguage("czech", esk1); }
 
 void TwndMain::LoadSettings() {
     const Settings s = SettingsFile::load(AppDataFolder);

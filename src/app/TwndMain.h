@@ -143,7 +143,22 @@ public slots:
     void FormDestroy();
     void FormResize();
     void Exit1Click();
+    void AboutUSBmicroscope1Click();
     void ButtonMessage();
+
+    // Applies the current language table to the window's texts.
+    void LoadLngStrings();
+    void English1Click();
+    void Dutch1Click();
+    void franais1Click();
+    void Japanese1Click();
+    void Korean1Click();
+    void Russian1Click();
+    void Spanish1Click();
+    void Germany1Click();
+    void polski1Click();
+    void rke1Click();
+    void esk1Click();
 
     void LoadSettings();
     void SaveSettings();
@@ -158,6 +173,7 @@ protected:
 
 private:
     void buildControls();
+    void chooseLanguage(const char* languageName, QAction* item);
     void buildMenus();
     void buildToolbar();
     QWidget* buildPanel1();

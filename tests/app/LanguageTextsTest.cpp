@@ -1,0 +1,139 @@
+#include "app/TwndMain.h"
+
+#include "platform/AppFolders.h"
+#include "support/TempDataHome.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// A program folder with language files made of the given keys.
+struct LanguageFixture : ::testing::Test {
+    TempDataHome home;
+    QTemporaryDir program;
+
+    void SetUp() override {
+        QDir(program.path()).mkdir("Language");
+        AppFolders::overrideProgramFolder(program.path());
+    }
+    void TearDown() override { AppFolders::overrideProgramFolder({}); }
+
+    void language(const QString& name, const std::map<int, QString>& keys) {
+        QFile f(program.path() + "/Language/" + name + ".ini");
+        f.open(QIODevice::WriteOnly);
+        QString text = "[Resource]\n";
+        for (const auto& [k, v] : keys)
+            text += QString::number(k) + "=" + v + "\n";
+        f.write(text.toUtf8());
+    }
+    void startWith(const QString& languageName) {
+        QDir().mkpath(home.appDataFolder());
+        QFile f(home.appDataFolder() + "settings.ini");
+        f.open(QIODevice::WriteOnly);
+        f.write("[system]\nLanguage=" + languageName.toUtf8() + "\n");
+    }
+};
+
+QString caption(TwndMain& w, const char* name) {
+    if (auto* menu = w.findChild<QMenu*>(name))
+        return menu->title();
+    return w.findChild<QAction*>(name)->text();
+}
+
+} // namespace
+
+TEST_F(LanguageFixture, IfSetControlsKeepTheEarlierLanguage) {
+    language("English", {{15, "&Options"}, {35, "&Rotate"}, {36, "CW"}, {37, "CCW"}, {54, "Timer"}});
+    language("German", {{15, "&Optionen"}});
+    TwndMain w;
+    w.Germany1Click();
+    EXPECT_EQ(caption(w, "Options1"), "&Optionen");
+    EXPECT_EQ(caption(w, "Rotate1"), "&Rotate");
+    EXPECT_EQ(caption(w, "Clockwise901"), "CW");
+    EXPECT_EQ(caption(w, "Anticlockwise901"), "CCW");
+    EXPECT_EQ(w.TimerButton->toolTip(), "Timer");
+    EXPECT_TRUE(w.Germany1->isChecked());
+    EXPECT_FALSE(w.English1->isChecked());
+    EXPECT_EQ(w.LanguageName, "German");
+}
+
+TEST_F(LanguageFixture, GroupTests) {
+    struct Case {
+        const char* what;
+        std::map<int, QString> keys;
+        std::map<const char*, QString> expected;
+    } cases[] = {
+        {"67 without 65 and 66",
+         {{67, "Imp"}},
+         {{"PhotosDirectory1", ""}, {"VideosDirectory1", ""}, {"Import1", "Imp"}}},
+        {"65 and 66 without 67",
+         {{65, "P"}, {66, "V"}},
+         {{"PhotosDirectory1", "Photos folder"},
+          {"VideosDirectory1", "Videos folder"},
+          {"Import1", "Import"}}},
+        {"68 without 74",
+         {{68, "Nederlands"}, {69, "Français"}},
+         {{"Dutch1", "Nederlands"}, {"franais1", "Français"}, {"esk1", ""}, {"rke1", ""}}},
+        {"no 68", {{74, "Čeština"}}, {{"Dutch1", "Dutch"}, {"esk1", "Czech"}, {"polski1", "Polish"}}},
+        {"empty 14", {{14, ""}}, {{"skin11", "1"}, {"skin21", "2"}, {"skin31", "3"}, {"Skin", ""}}},
+        {"14 set", {{14, "Look"}}, {{"skin31", "Look3"}}},
+        {"64 empty", {}, {{"DeleteAll1", "Delete All"}, {"Delete1", ""}, {"File1", ""}}},
+    };
+    for (const Case& c : cases) {
+        language("English", c.keys);
+        TwndMain w;
+        for (const auto& [name, text] : c.expected)
+            EXPECT_EQ(caption(w, name), text) << c.what << ": " << name;
+    }
+}
+
+TEST_F(LanguageFixture, StartUpLanguageIsMarkedByExactName) {
+    language("German", {{2, "&Datei"}, {17, "&Foto"}, {21, "Foto aufnehmen"}});
+    language("german", {{2, "klein"}});
+    startWith("German");
+    {
+        TwndMain w;
+        EXPECT_TRUE(w.Germany1->isChecked());
+        EXPECT_EQ(caption(w, "File1"), "&Datei");
+        EXPECT_EQ(w.PageControl1->tabText(0), "&Foto");
+        EXPECT_EQ(w.PhotoButton->toolTip(), "Foto aufnehmen");
+        EXPECT_EQ(w.Photo1->toolTip(), "Foto aufnehmen");
+    }
+    startWith("german");
+    TwndMain w;
+    EXPECT_TRUE(w.English1->isChecked());
+    EXPECT_FALSE(w.Germany1->isChecked());
+    EXPECT_EQ(caption(w, "File1"), "klein");
+}
+
+TEST_F(LanguageFixture, MissingFileLeavesOnlyBuiltInTexts) {
+    startWith("Klingon");
+    TwndMain w;
+    EXPECT_EQ(w.LanguageName, "Klingon");
+    EXPECT_EQ(caption(w, "File1"), "");
+    EXPECT_EQ(w.Label1->text(), "");
+    EXPECT_EQ(caption(w, "Rotate1"), "&Rotate");
+    EXPECT_EQ(caption(w, "Clockwise901"), "Clockwise 90°");
+    EXPECT_EQ(w.TimerButton->toolTip(), "Timer");
+    EXPECT_EQ(caption(w, "PhotosDirectory1"), "Photos folder");
+    EXPECT_EQ(caption(w, "DeleteAll1"), "Delete All");
+    EXPECT_EQ(caption(w, "rke1"), "Turkish");
+    EXPECT_TRUE(w.English1->isChecked());
+}
+
+TEST_F(LanguageFixture, ChoosingTheCheckedLanguageRereadsItsFile) {
+    language("English", {{2, "&File"}});
+    TwndMain w;
+    language("English", {{2, "&Archive"}});
+    w.English1->trigger();
+    EXPECT_EQ(caption(w, "File1"), "&Archive");
+}
