@@ -3,7 +3,9 @@
 #include "app/EditionProfile.h"
 #include "app/SettingsFile.h"
 #include "app/TAboutBox.h"
+#include "app/TDataM.h"
 #include "app/ToolbarGlyphs.h"
+#include "capture/LiveConnection.h"
 #include "i18n/Langchoice.h"
 #include "i18n/MainWindowTexts.h"
 #include "platform/AppFolders.h"
@@ -81,7 +83,9 @@ void layoutNow(QWidget* widget) {
 
 } // namespace
 
-TwndMain::TwndMain(QWidget* parent) : QMainWindow(parent) {
+TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
+    : QMainWindow(parent)
+    , backends_(std::move(backends)) {
     setObjectName(QStringLiteral("wndMain"));
     buildControls();
 
@@ -241,6 +245,9 @@ void TwndMain::buildMenus() {
     DeleteAll1 = addItem(PopM, "DeleteAll1", QStringLiteral("Delete A&ll"));
 
     connect(Exit1, &QAction::triggered, this, &TwndMain::Exit1Click);
+    connect(skin11, &QAction::triggered, this, &TwndMain::skin11Click);
+    connect(skin21, &QAction::triggered, this, &TwndMain::skin21Click);
+    connect(skin31, &QAction::triggered, this, &TwndMain::skin31Click);
     connect(AboutUSBmicroscope1, &QAction::triggered, this, &TwndMain::AboutUSBmicroscope1Click);
     const std::pair<QAction*, void (TwndMain::*)()> languageHandlers[] = {
         {English1, &TwndMain::English1Click},   {Dutch1, &TwndMain::Dutch1Click},
@@ -385,6 +392,27 @@ QWidget* TwndMain::buildMediaPanel() {
 
 void TwndMain::FormCreate() {
     BindButtonLibrary();
+    Connection = std::make_unique<LiveConnection>(
+        LiveConnection::Controls{Panel2, Timer2, Timer3, StatusPanel1, PreviewSize1, View1},
+        LiveConnection::Values{CaptureWidth, CaptureHeight, MaxFormatWidth, MaxFormatHeight,
+                               RotationAngle, VersionControl.DeviceSelection},
+        LiveConnection::Hooks{
+            [this](int w, int h) { FitWindowToView(w, h); },
+            [this] { repaint(); },
+            [this](const QByteArray& name) {
+                if (ButtonOpen)
+                    ButtonOpen(name.constData());
+            },
+            [this] { SaveSettings(); },
+            [this] { WindowMessage::post(this, ButtonMessageNumber); },
+        },
+        backends_.capture, backends_.devices);
+    // Any other skin number applies none: skin 1 stays active and the number is kept.
+    QAction* const skinItems[] = {skin11, skin21, skin31};
+    if (SkinNumber >= 1 && SkinNumber <= 3) {
+        skinItems[SkinNumber - 1]->setChecked(true);
+        chooseSkin(SkinNumber);
+    }
     Timer2->start();
     if (LoadLngFile(ProgramFolder, LanguageName) == 0) {
         LanguageName = QStringLiteral("English");
@@ -399,7 +427,10 @@ void TwndMain::FormCreate() {
     FitWindowToView(640, 480);
 }
 
+CaptureDevice* TwndMain::Capture() const { return Connection ? Connection->Capture() : nullptr; }
+
 void TwndMain::FormDestroy() {
+    Connection.reset();
     // A settings file that cannot be written is reported; the button library is still closed.
     ErrorReporter::guard([this] { SaveSettings(); });
     UnbindButtonLibrary();
@@ -440,6 +471,16 @@ void TwndMain::Germany1Click() { chooseLanguage("German", Germany1); }
 void TwndMain::polski1Click() { chooseLanguage("polish", polski1); }
 void TwndMain::rke1Click() { chooseLanguage("turkish", rke1); }
 void TwndMain::esk1Click() { chooseLanguage("czech", esk1); }
+
+void TwndMain::chooseSkin(int number) {
+    if (DataM)
+        DataM->activateSkin(number);
+    SkinNumber = number;
+}
+
+void TwndMain::skin11Click() { chooseSkin(1); }
+void TwndMain::skin21Click() { chooseSkin(2); }
+void TwndMain::skin31Click() { chooseSkin(3); }
 
 void TwndMain::LoadSettings() {
     const Settings s = SettingsFile::load(AppDataFolder);

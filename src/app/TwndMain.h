@@ -1,11 +1,15 @@
 #pragma once
 
+#include "capture/DeviceBackends.h"
 #include "platform/SharedLibrary.h"
 
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 
 class BitmapView;
+class CaptureDevice;
+class LiveConnection;
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -27,7 +31,9 @@ public:
     // The photo request posted by the live pipeline and by the device's event handler.
     static constexpr int ButtonMessageNumber = 1025;
 
-    explicit TwndMain(QWidget* parent = nullptr);
+    // The window works with the devices of backends: the system's cameras by default.
+    explicit TwndMain(DeviceBackends backends = DeviceBackends::system(),
+                      QWidget* parent = nullptr);
     ~TwndMain() override;
 
     // Module-wide values of the main window. Folder texts end with "/".
@@ -54,6 +60,9 @@ public:
     std::int32_t CaptureWidth = 640;
     std::int32_t CaptureHeight = 480;
     std::int32_t Recording = 0;
+    // Finding and connecting the microscope; it owns the capture object.
+    std::unique_ptr<LiveConnection> Connection;
+    CaptureDevice* Capture() const;
 
     // Controls, under their form names.
     QToolBar* Toolbar = nullptr;
@@ -160,6 +169,10 @@ public slots:
     void rke1Click();
     void esk1Click();
 
+    void skin11Click();
+    void skin21Click();
+    void skin31Click();
+
     void LoadSettings();
     void SaveSettings();
     void BindButtonLibrary();
@@ -172,8 +185,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    DeviceBackends backends_;
+
     void buildControls();
     void chooseLanguage(const char* languageName, QAction* item);
+    void chooseSkin(int number);
     void buildMenus();
     void buildToolbar();
     QWidget* buildPanel1();

@@ -1,4 +1,6 @@
 #include "app/EditionProfile.h"
+#include "app/ProgramIcon.h"
+#include "app/TDataM.h"
 #include "app/TSplashWnd.h"
 #include "app/TwndMain.h"
 #include "platform/AppFolders.h"
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
             ReadProfile(folder + QStringLiteral("config.dat"));
         showSplash(folder);
         QApplication::setApplicationName(QStringLiteral("Tavorin"));
+        QApplication::setWindowIcon(QIcon(programIcon(64)));
+        TDataM skins;
+        DataM = &skins;
         auto window = std::make_unique<TwndMain>();
         window->show();
         app.exec();

@@ -1,0 +1,177 @@
+#include "capture/LiveConnection.h"
+
+#include "capture/DeviceSearch.h"
+#include "platform/BitmapView.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/devices/ImagingDeviceList.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
+namespace {
+const QString PreferredInputSource = QStringLiteral("1: Video Composite In");
+constexpr int FallbackWidth = 640;
+constexpr int FallbackHeight = 480;
+} // namespace
+
+LiveConnection::LiveConnection(Controls controls, Values values, Hooks hooks,
+                               CaptureFactory captureFactory,
+                               ImagingDeviceListFactory deviceListFactory, QObject* parent)
+    : QObject(parent)
+    , controls_(controls)
+    , values_(values)
+    , hooks_(std::move(hooks))
+    , captureFactory_(std::move(captureFactory))
+    , deviceListFactory_(std::move(deviceListFactory)) {
+    connect(controls_.Timer2, &QTimer::timeout, this, &LiveConnection::Timer2Timer);
+    createCapture();
+}
+
+LiveConnection::~LiveConnection() = default;
+
+void LiveConnection::createCapture() {
+    capture_ = captureFactory_.create();
+    if (!capture_)
+        return;
+    connect(capture_.get(), &CaptureDevice::eventWaiting, this, &LiveConnection::View1DShowEvent,
+            Qt::QueuedConnection);
+    emit captureCreated(capture_.get());
+}
+
+bool LiveConnection::connected() const { return capture_ && capture_->Connected(); }
+
+void LiveConnection::showNotice() {
+    controls_.Panel2->show();
+    controls_.Timer2->start();
+    controls_.Timer3->stop();
+}
+
+void LiveConnection::StartButtonClick() {
+    try {
+        if (!capture_)
+            return showNotice();
+        const std::unique_ptr<ImagingDeviceList> list = deviceListFactory_.create();
+        const VideoInputList& inputs = capture_->VideoInputs();
+        const int index =
+            list ? DeviceSearch::FindDevice(values_.DeviceSelection, *list, inputs) : -1;
+        if (index == -1)
+            return showNotice();
+
+        capture_->SetVideoInput(index, 0);
+        capture_->EnableSampleGrabber(true);
+        controls_.Panel2->hide();
+        capture_->Connect();
+
+        const int source = capture_->VideoInputSources().indexOf(PreferredInputSource);
+        capture_->SetInputSource(source != -1 ? source : 1);
+
+        if (hooks_.openButton)
+            hooks_.openButton(inputs.at(index).toLocal8Bit());
+
+        if (capture_->Connected()) {
+            controls_.Timer2->stop();
+            controls_.Panel2->hide();
+            SelectCaptureFormat();
+            capture_->Run();
+        } else {
+            showNotice();
+        }
+    } catch (const std::exception&) {
+        // The connection handlers drop every failure; the retry comes with the next tick.
+    }
+}
+
+void LiveConnection::Timer2Timer() {
+    if (controls_.Panel2->isVisible() || !connected())
+        StartButtonClick();
+}
+
+void LiveConnection::SelectCaptureFormat() {
+    if (!connected())
+        return;
+    bool offered = false;
+    for (int i = 0; i < capture_->VideoFormatsCount(); ++i) {
+        const VideoFormat f = capture_->VideoFormats(i);
+        if (f.maxWidth == values_.CaptureWidth && f.maxHeight == values_.CaptureHeight)
+            offered = true;
+        values_.MaxFormatWidth = std::max(values_.MaxFormatWidth, std::int32_t(f.maxWidth));
+        values_.MaxFormatHeight = std::max(values_.MaxFormatHeight, std::int32_t(f.maxHeight));
+    }
+    if (!offered) {
+        values_.CaptureWidth = FallbackWidth;
+        values_.CaptureHeight = FallbackHeight;
+    }
+    ReconnectAtSize(values_.CaptureWidth, values_.CaptureHeight);
+
+    int w = 0;
+    int h = 0;
+    QString format;
+    capture_->GetCurrentVideoFormat(w, h, format);
+    if (w != values_.CaptureWidth)
+        ReconnectAtSize(w, h);
+    markPreviewSize(w, h);
+    controls_.StatusPanel1->setText(statusText(w, h) + u' ');
+}
+
+void LiveConnection::markPreviewSize(int width, int height) {
+    const QString size = QStringLiteral("%1*%2").arg(width).arg(height);
+    for (QAction* entry : controls_.PreviewSize1->actions()) {
+        if (entry->isVisible() && entry->toolTip() == size) {
+            entry->setVisible(true);
+            entry->setCheckable(true);
+            entry->setChecked(true);
+            return;
+        }
+    }
+}
+
+QString LiveConnection::statusText(int width, int height) const {
+    if (isQuarterTurn(values_.RotationAngle))
+        std::swap(width, height);
+    return QStringLiteral("%1 * %2").arg(width).arg(height);
+}
+
+void LiveConnection::ReconnectAtSize(int width, int height) {
+    if (!connected())
+        return;
+    try {
+        capture_->Stop();
+        capture_->Disconnect();
+        capture_->ExConnect(width, height, QString());
+        QThread::msleep(50);
+        controls_.View1->clearBitmap();
+        if (isQuarterTurn(values_.RotationAngle))
+            hooks_.fitWindowToView(height, width);
+        else
+            hooks_.fitWindowToView(width, height);
+        hooks_.refreshWindow();
+        QThread::msleep(100);
+        capture_->Run();
+        controls_.StatusPanel1->setText(statusText(width, height));
+    } catch (const std::exception&) {
+        // What was done stays done; the picture waits for the next reconnection.
+    }
+}
+
+void LiveConnection::View1DShowEvent() {
+    int code = 0;
+    while (capture_ && capture_->GetEventCode(code)) {
+        if (code == CaptureDevice::DeviceLost) {
+            capture_->Disconnect();
+            // The old object may be delivering this very notification: free it from the loop.
+            capture_.release()->deleteLater();
+            createCapture();
+            if (hooks_.deviceLost)
+                hooks_.deviceLost();
+            controls_.Timer2->start();
+            controls_.Panel2->show();
+        } else if (code == CaptureDevice::PhotoRequest) {
+            if (hooks_.photoRequest)
+                hooks_.photoRequest();
+        }
+    }
+}
