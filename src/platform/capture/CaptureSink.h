@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+// Where a capture backend delivers frames and graph events. Backends call it from their own
+// streaming thread; every function is safe to call from any thread and never blocks for long.
+class CaptureSink {
+public:
+    virtual ~CaptureSink() = default;
+
+    // The buffer to draw the next frame into: size × QImage::Format_RGB32, contents undefined.
+    // Only the calling thread touches it until publishFrame().
+    virtual QImage& frameBuffer(QSize size) = 0;
+    // Makes the buffer the latest frame and posts a new-frame notification (coalesced).
+    // sequence is the device's frame number.
+    virtual void publishFrame(quint64 sequence) = 0;
+    // Queues a graph event code (see CaptureDevice::DeviceLost, CaptureDevice::PhotoRequest)
+    // and posts an event notification (coalesced).
+    virtual void queueEvent(int code) = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/capture/CaptureControlSource.h"
+#include "platform/capture/V4l2Handle.h"
+
+#include <memory>
+
+// The controls of an open V4L2 node (VIDIOC_QUERY_EXT_CTRL / VIDIOC_QUERYCTRL, VIDIOC_QUERYMENU,
+// VIDIOC_G_CTRL, VIDIOC_S_CTRL). Integer, boolean, menu, integer-menu, button and class controls
+// are offered; disabled controls and other types are left out.
+class V4l2ControlSource : public CaptureControlSource {
+public:
+    explicit V4l2ControlSource(std::shared_ptr<V4l2Handle> handle);
+
+    QList<CaptureControl> controls() override;
+    bool setValue(quint32 id, qint64 value) override;
+
+private:
+    std::shared_ptr<V4l2Handle> handle_;
+};
