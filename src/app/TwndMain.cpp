@@ -5,11 +5,14 @@
 #include "app/TAboutBox.h"
 #include "app/TDataM.h"
 #include "app/ToolbarGlyphs.h"
+#include "capture/FramePipeline.h"
 #include "capture/LiveConnection.h"
+#include "capture/ViewCommands.h"
 #include "i18n/Langchoice.h"
 #include "i18n/MainWindowTexts.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
+#include "platform/capture/CaptureDevice.h"
 #include "platform/ErrorReporter.h"
 #include "platform/WindowMessage.h"
 
@@ -19,6 +22,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -106,6 +110,22 @@ TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
 
     MaxFormatWidth = 0;
     MaxFormatHeight = 0;
+
+    Commands = std::make_unique<ViewCommands>(
+        ViewCommands::Controls{this, PreviewSize1, PreviewSizeGroup},
+        ViewCommands::Values{CaptureWidth, CaptureHeight, MaxFormatWidth, MaxFormatHeight,
+                             RotationAngle},
+        ViewCommands::Hooks{
+            [this](int w, int h) { Connection->ReconnectAtSize(w, h); },
+            [this] { return Connection && Connection->connected(); },
+            [this] { Capture()->ShowPropertyPages(this); },
+        });
+    Pipeline = std::make_unique<FramePipeline>(
+        FramePipeline::Controls{View1, Timer3, On1}, RotationAngle,
+        FramePipeline::Hooks{
+            [this] { return ButtonPoll ? ButtonPoll() : 0; },
+            [this] { WindowMessage::post(this, ButtonMessageNumber); },
+        });
 
     resize(DesignClientSize);
     layoutNow(this);
@@ -245,6 +265,10 @@ void TwndMain::buildMenus() {
     DeleteAll1 = addItem(PopM, "DeleteAll1", QStringLiteral("Delete A&ll"));
 
     connect(Exit1, &QAction::triggered, this, &TwndMain::Exit1Click);
+    connect(Clockwise901, &QAction::triggered, this, &TwndMain::Clockwise901Click);
+    connect(Anticlockwise901, &QAction::triggered, this, &TwndMain::Anticlockwise901Click);
+    connect(FullScreen1, &QAction::triggered, this, &TwndMain::FullScreen1Click);
+    connect(VideoFilter1, &QAction::triggered, this, &TwndMain::VideoFilter1Click);
     connect(skin11, &QAction::triggered, this, &TwndMain::skin11Click);
     connect(skin21, &QAction::triggered, this, &TwndMain::skin21Click);
     connect(skin31, &QAction::triggered, this, &TwndMain::skin31Click);
@@ -286,6 +310,7 @@ void TwndMain::buildToolbar() {
     button(TimerButton, "TimerButton", QStringLiteral("Timer"), ToolbarGlyphs::timer());
     button(FullscreenButton, "FullscreenButton", QStringLiteral("Fullscreen mode"),
            ToolbarGlyphs::fullscreen());
+    connect(FullscreenButton, &QToolButton::clicked, this, &TwndMain::FullscreenButtonClick);
     QAction* import = button(spSkinButtonLabel1, "spSkinButtonLabel1",
                              QStringLiteral("Import Image"), QIcon());
     spSkinButtonLabel1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -305,6 +330,7 @@ QWidget* TwndMain::buildPanel1() {
     View1->setObjectName(QStringLiteral("View1"));
     View1->setBackground(Qt::gray);
     View1->installEventFilter(this);
+    connect(View1, &BitmapView::doubleClicked, this, &TwndMain::View1DblClick);
 
     ImagePanel = new QWidget(Panel1);
     ImagePanel->setObjectName(QStringLiteral("ImagePanel"));
@@ -314,6 +340,7 @@ QWidget* TwndMain::buildPanel1() {
     ImageView->setObjectName(QStringLiteral("ImageView"));
     imageLayout->addWidget(ImageView);
     ImagePanel->hide();
+    connect(ImageView, &BitmapView::keyReleased, this, &TwndMain::ImageViewKeyUp);
 
     Panel2 = new QFrame(View1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -392,6 +419,7 @@ QWidget* TwndMain::buildMediaPanel() {
 
 void TwndMain::FormCreate() {
     BindButtonLibrary();
+    Commands->BuildPreviewSizeMenu(VersionControl.Resolutions);
     Connection = std::make_unique<LiveConnection>(
         LiveConnection::Controls{Panel2, Timer2, Timer3, StatusPanel1, PreviewSize1, View1},
         LiveConnection::Values{CaptureWidth, CaptureHeight, MaxFormatWidth, MaxFormatHeight,
@@ -407,6 +435,9 @@ void TwndMain::FormCreate() {
             [this] { WindowMessage::post(this, ButtonMessageNumber); },
         },
         backends_.capture, backends_.devices);
+    Pipeline->setCapture(Connection->Capture());
+    connect(Connection.get(), &LiveConnection::captureCreated, Pipeline.get(),
+            &FramePipeline::setCapture);
     // Any other skin number applies none: skin 1 stays active and the number is kept.
     QAction* const skinItems[] = {skin11, skin21, skin31};
     if (SkinNumber >= 1 && SkinNumber <= 3) {
@@ -430,6 +461,7 @@ void TwndMain::FormCreate() {
 CaptureDevice* TwndMain::Capture() const { return Connection ? Connection->Capture() : nullptr; }
 
 void TwndMain::FormDestroy() {
+    Pipeline->setCapture(nullptr);
     Connection.reset();
     // A settings file that cannot be written is reported; the button library is still closed.
     ErrorReporter::guard([this] { SaveSettings(); });
@@ -449,6 +481,24 @@ void TwndMain::AboutUSBmicroscope1Click() {
 
 void TwndMain::ButtonMessage() {
     // The photo command arrives with the photo capture; until then a press takes nothing.
+}
+
+void TwndMain::Clockwise901Click() { Commands->Clockwise901Click(); }
+void TwndMain::Anticlockwise901Click() { Commands->Anticlockwise901Click(); }
+void TwndMain::FullScreen1Click() { Commands->EnterFullScreen(); }
+void TwndMain::FullscreenButtonClick() { Commands->toggleFullScreen(); }
+void TwndMain::View1DblClick() { Commands->toggleFullScreen(); }
+void TwndMain::VideoFilter1Click() { Commands->VideoFilter1Click(); }
+
+void TwndMain::ImageViewKeyUp(int key) {
+    if (key == Qt::Key_Escape)
+        Commands->QuitFullScreen();
+}
+
+void TwndMain::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat())
+        Commands->QuitFullScreen();
+    QMainWindow::keyReleaseEvent(event);
 }
 
 void TwndMain::LoadLngStrings() { WindowTexts::apply(this, MainWindowTexts::rows()); }

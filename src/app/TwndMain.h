@@ -9,7 +9,9 @@
 
 class BitmapView;
 class CaptureDevice;
+class FramePipeline;
 class LiveConnection;
+class ViewCommands;
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -63,6 +65,9 @@ public:
     // Finding and connecting the microscope; it owns the capture object.
     std::unique_ptr<LiveConnection> Connection;
     CaptureDevice* Capture() const;
+    // The live picture's per-frame work, and the commands that shape it.
+    std::unique_ptr<FramePipeline> Pipeline;
+    std::unique_ptr<ViewCommands> Commands;
 
     // Controls, under their form names.
     QToolBar* Toolbar = nullptr;
@@ -153,6 +158,13 @@ public slots:
     void FormResize();
     void Exit1Click();
     void AboutUSBmicroscope1Click();
+    void Clockwise901Click();
+    void Anticlockwise901Click();
+    void FullScreen1Click();
+    void FullscreenButtonClick();
+    void View1DblClick();
+    void ImageViewKeyUp(int key);
+    void VideoFilter1Click();
     void ButtonMessage();
 
     // Applies the current language table to the window's texts.
@@ -182,6 +194,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override; // FormKeyUp
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -23,8 +23,8 @@ constexpr size_t LongBits = sizeof(unsigned long) * 8;
 } // namespace
 
 bool CameraButtonFinder::hasCameraKey(const QString& eventNodePath) {
-    const int fd = ::open(QFile::encodeName(eventNodePath).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(eventNodePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     unsigned long keys[(KEY_MAX + LongBits) / LongBits] = {};
@@ -34,7 +34,7 @@ bool CameraButtonFinder::hasCameraKey(const QString& eventNodePath) {
 }
 
 QString CameraButtonFinder::find(const QString& videoNodePath) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(QFile::encodeName(videoNodePath).constData(), &info) != 0 || !S_ISCHR(info.st_mode))
         return {};
     UdevPtr<udev> context(udev_new());
@@ -44,8 +44,8 @@ QString CameraButtonFinder::find(const QString& videoNodePath) {
     if (!video)
         return {};
     // Borrowed: owned by video.
-    udev_device* usb = udev_device_get_parent_with_subsystem_devtype(video.get(), "usb",
-                                                                     "usb_device");
+    udev_device* usb =
+        udev_device_get_parent_with_subsystem_devtype(video.get(), "usb", "usb_device");
     if (!usb)
         return {};
     UdevPtr<udev_enumerate> inputs(udev_enumerate_new(context.get()));

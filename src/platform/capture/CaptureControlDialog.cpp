@@ -111,9 +111,8 @@ void CaptureControlDialog::build() {
             auto* list = new QComboBox;
             for (const auto& [value, text] : c.menuItems)
                 list->addItem(text, QVariant::fromValue(value));
-            connect(list, &QComboBox::activated, this, [this, id, list](int index) {
-                apply(id, list->itemData(index).toLongLong());
-            });
+            connect(list, &QComboBox::activated, this,
+                    [this, id, list](int index) { apply(id, list->itemData(index).toLongLong()); });
             widget = list;
             break;
         }

@@ -1,20 +1,17 @@
 #include "platform/capture/CaptureDevice.h"
 
+#include "platform/WindowMessage.h"
 #include "platform/capture/CaptureBackend.h"
 #include "platform/capture/CaptureNotifier.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 CaptureDevice::CaptureDevice(std::unique_ptr<CaptureBackend> backend, QObject* parent)
     : QObject(parent)
     , backend_(std::move(backend))
     , notifier_(new CaptureNotifier) {
-    connect(notifier_, &CaptureNotifier::notified, this, [this](int kind) {
-        if (kind == CaptureNotifier::NewFrame)
-            emit newFrame();
-        else
-            emit eventWaiting();
-    });
+    connect(notifier_, &CaptureNotifier::notified, this, &CaptureDevice::deliver);
 }
 
 CaptureDevice::~CaptureDevice() {
@@ -47,7 +44,27 @@ const VideoInputList& CaptureDevice::VideoInputs() {
 }
 
 void CaptureDevice::SetNotifyWindow(QObject* receiver, int newFrameMessage, int eventMessage) {
-    notifier_->setReceiver(receiver, newFrameMessage, eventMessage);
+    receiver_ = receiver;
+    newFrameMessage_ = newFrameMessage;
+    eventMessage_ = eventMessage;
+}
+
+void CaptureDevice::deliver(int kind) {
+    const bool frame = kind == CaptureNotifier::NewFrame;
+    // Posted before a reconnection or already taken: nothing is waiting any more.
+    if (frame ? !grabber_.hasFrame() : events_.isEmpty())
+        return;
+    QPointer<CaptureDevice> self(this);
+    if (QObject* receiver = receiver_.data()) {
+        QEvent message(WindowMessage::eventType(frame ? newFrameMessage_ : eventMessage_));
+        QCoreApplication::sendEvent(receiver, &message);
+    }
+    if (!self)
+        return;
+    if (frame)
+        emit newFrame();
+    else
+        emit eventWaiting();
 }
 
 void CaptureDevice::SetVideoInput(int index, int instance) {
@@ -75,6 +92,7 @@ bool CaptureDevice::connectAt(int width, int height, const QString& format) {
     if (connected_)
         Disconnect();
     grabber_.clear();
+    VideoInputs();
     if (videoInput_ < 0 || videoInput_ >= inputIds_.size())
         return false;
     if (!backend_->open(inputIds_[videoInput_], this))

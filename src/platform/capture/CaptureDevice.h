@@ -7,6 +7,7 @@
 #include "platform/capture/VideoInputList.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -30,6 +31,8 @@ class QWidget;
 //   ... on a new-frame notification: capture.GetSample(picture);
 //   ... on an event notification: while (capture.GetEventCode(code)) { ... }
 //
+// A notification is given only while there is something to take: a frame in the grabber (one
+// that arrived before a reconnection does not count), a code in the event queue.
 // It is safe to destroy the object from a slot of its own notification.
 class CaptureDevice : public QObject, private CaptureSink {
     Q_OBJECT
@@ -64,7 +67,7 @@ public:
     bool sampleGrabberEnabled() const;
 
     // Builds the graph for the selected input at the device's default format. Connected() tells
-    // whether it worked. Reconnects when already connected.
+    // whether it worked. Reconnects when already connected. Fills VideoInputs() if still empty.
     void Connect();
     // As Connect, with the capture format set to width × height (or the nearest size the device
     // offers; GetCurrentVideoFormat tells which) of the pixel format text (empty accepts any).
@@ -93,7 +96,8 @@ public:
     bool GetCurrentVideoFormat(int& width, int& height, QString& format) const;
 
     // Copies the latest frame into bitmap, which then has the frame's size and
-    // QImage::Format_RGB32. False, and bitmap unchanged, when no frame has arrived since connecting.
+    // QImage::Format_RGB32. False, and bitmap unchanged, when no frame has arrived since
+    // connecting.
     bool GetSample(QImage& bitmap) const;
     // The device's frame number of the frame GetSample copies now.
     quint64 sampleSequence() const;
@@ -120,9 +124,13 @@ private:
     void queueEvent(int code) override;
 
     bool connectAt(int width, int height, const QString& format);
+    void deliver(int kind);
 
     std::unique_ptr<CaptureBackend> backend_;
     CaptureNotifier* notifier_ = nullptr; // outlives this object while a notification is delivered
+    QPointer<QObject> receiver_;
+    int newFrameMessage_ = 0;
+    int eventMessage_ = 0;
     SampleGrabber grabber_;
     GraphEventQueue events_;
     VideoInputList inputs_;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <atomic>
 
 // Carries "new frame" and "event waiting" from any thread to the thread this object lives in.
@@ -20,8 +19,6 @@ public:
     void post(Kind kind);
     bool isPending(Kind kind) const { return pending_[kind].load(); }
 
-    // Delivery also sends the window message (see WindowMessage) to receiver; nullptr stops that.
-    void setReceiver(QObject* receiver, int newFrameMessage, int eventMessage);
     // After this nothing more is delivered; for an owner that goes away.
     void detach();
     // True while a notification is being handled (the owner must then use deleteLater()).
@@ -35,7 +32,5 @@ private:
 
     std::atomic<bool> pending_[2] = {false, false};
     std::atomic<bool> detached_{false};
-    QPointer<QObject> receiver_;
-    int messages_[2] = {0, 0};
     int delivering_ = 0;
 };

@@ -35,6 +35,11 @@ quint64 SampleGrabber::sequence() const {
     return latestSequence_;
 }
 
+bool SampleGrabber::hasFrame() const {
+    std::lock_guard lock(mutex_);
+    return !latest_.isNull();
+}
+
 void SampleGrabber::clear() {
     std::lock_guard lock(mutex_);
     latest_ = QImage();

@@ -22,6 +22,7 @@ public:
     // target unchanged, when there is none.
     bool copyTo(QImage& target) const;
     quint64 sequence() const;
+    bool hasFrame() const;
     // Forgets the latest frame.
     void clear();
 

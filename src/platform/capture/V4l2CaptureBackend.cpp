@@ -34,7 +34,7 @@ bool V4l2CaptureBackend::open(const QString& id, CaptureSink* sink) {
         lastError_ = QStringLiteral("no sink");
         return false;
     }
-    stream_ = V4l2Stream::open(id, sink, &lastError_);
+    stream_ = V4l2Stream::open(id, sink, &lastError_, buttonNode_);
     return stream_ != nullptr;
 }
 
@@ -86,8 +86,8 @@ void V4l2CaptureBackend::stop() {
 QDialog* V4l2CaptureBackend::createPropertyDialog(QWidget* parent) {
     if (!stream_)
         return nullptr;
-    auto* dialog = new CaptureControlDialog(
-        std::make_unique<V4l2ControlSource>(stream_->handle()), parent);
+    auto* dialog =
+        new CaptureControlDialog(std::make_unique<V4l2ControlSource>(stream_->handle()), parent);
     dialog->setWindowTitle(stream_->card());
     return dialog;
 }

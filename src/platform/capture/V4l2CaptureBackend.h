@@ -33,6 +33,10 @@ public:
     explicit V4l2CaptureBackend(QStringList nodes = {});
     ~V4l2CaptureBackend() override;
 
+    // The evdev node to watch for KEY_CAMERA instead of the one udev finds ("" = find it), from
+    // the next open() on; for a button that is not under the camera's USB device.
+    void setButtonNode(const QString& path) { buttonNode_ = path; }
+
     // The reason of the last failed open, setFormat or start, for diagnostics ("" after success).
     QString lastError() const { return lastError_; }
     // The device's node path while open.
@@ -53,6 +57,7 @@ public:
 
 private:
     QStringList nodes_;
+    QString buttonNode_;
     std::unique_ptr<V4l2Stream> stream_;
     QString lastError_;
 };

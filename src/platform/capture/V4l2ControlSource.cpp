@@ -23,8 +23,14 @@ bool queryNext(const V4l2Handle& handle, quint32 id, bool& extended, Query& out)
         v4l2_query_ext_ctrl q{};
         q.id = id | V4L2_CTRL_FLAG_NEXT_CTRL;
         if (handle.ioctl(VIDIOC_QUERY_EXT_CTRL, &q) == 0) {
-            out = {q.id, q.type, fixedText(q.name, sizeof q.name), q.minimum, q.maximum,
-                   qint64(q.step), q.default_value, q.flags};
+            out = {q.id,
+                   q.type,
+                   fixedText(q.name, sizeof q.name),
+                   q.minimum,
+                   q.maximum,
+                   qint64(q.step),
+                   q.default_value,
+                   q.flags};
             return true;
         }
         if (errno != ENOTTY)
@@ -35,8 +41,14 @@ bool queryNext(const V4l2Handle& handle, quint32 id, bool& extended, Query& out)
     q.id = id | V4L2_CTRL_FLAG_NEXT_CTRL;
     if (handle.ioctl(VIDIOC_QUERYCTRL, &q) != 0)
         return false;
-    out = {q.id, q.type, fixedText(reinterpret_cast<const char*>(q.name), sizeof q.name),
-           q.minimum, q.maximum, q.step, q.default_value, q.flags};
+    out = {q.id,
+           q.type,
+           fixedText(reinterpret_cast<const char*>(q.name), sizeof q.name),
+           q.minimum,
+           q.maximum,
+           q.step,
+           q.default_value,
+           q.flags};
     return true;
 }
 
@@ -84,10 +96,10 @@ QList<CaptureControl> V4l2ControlSource::controls() {
                 // Menus may have holes: entries the driver skips.
                 if (handle_->ioctl(VIDIOC_QUERYMENU, &m) != 0)
                     continue;
-                c.menuItems.append({index, q.type == V4L2_CTRL_TYPE_MENU
-                                               ? fixedText(reinterpret_cast<const char*>(m.name),
-                                                           sizeof m.name)
-                                               : QString::number(m.value)});
+                c.menuItems.append(
+                    {index, q.type == V4L2_CTRL_TYPE_MENU
+                                ? fixedText(reinterpret_cast<const char*>(m.name), sizeof m.name)
+                                : QString::number(m.value)});
             }
             break;
         case V4L2_CTRL_TYPE_BUTTON:

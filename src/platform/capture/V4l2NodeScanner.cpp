@@ -18,7 +18,8 @@ QString fixedText(const __u8* text, size_t size) {
 
 QStringList V4l2NodeScanner::nodePaths(const QString& folder) {
     QList<QPair<int, QString>> numbered;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("video*")}, QDir::System | QDir::Files);
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("video*")}, QDir::System | QDir::Files);
     for (const QString& name : names) {
         bool isNumber = false;
         const int n = name.mid(5).toInt(&isNumber);
@@ -44,8 +45,8 @@ std::optional<V4l2NodeScanner::Node> V4l2NodeScanner::probe(const QString& path)
     ::close(fd);
     if (result < 0)
         return std::nullopt;
-    const __u32 caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps
-                                                                  : cap.capabilities;
+    const __u32 caps =
+        (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
     Node node;
     node.path = path;
     node.card = fixedText(cap.card, sizeof cap.card);

@@ -9,9 +9,9 @@ class V4l2NodeScanner {
 public:
     struct Node {
         QString path;
-        QString card;    // the driver's name for the device, as users know it
-        QString driver;  // e.g. "uvcvideo"
-        QString busInfo; // e.g. "usb-0000:00:14.0-2"
+        QString card;         // the driver's name for the device, as users know it
+        QString driver;       // e.g. "uvcvideo"
+        QString busInfo;      // e.g. "usb-0000:00:14.0-2"
         bool capture = false; // single-planar video capture with streaming I/O
     };
 

@@ -82,8 +82,8 @@ v4l2_fract V4l2Stream::chooseInterval(const QList<v4l2_frmivalenum>& offered) {
     return slowest ? slowest->discrete : preferred;
 }
 
-std::unique_ptr<V4l2Stream> V4l2Stream::open(const QString& path, CaptureSink* sink,
-                                             QString* error) {
+std::unique_ptr<V4l2Stream> V4l2Stream::open(const QString& path, CaptureSink* sink, QString* error,
+                                             const QString& buttonNode) {
     auto handle = V4l2Handle::open(path);
     if (!handle) {
         *error = QStringLiteral("%1: %2").arg(path, errnoText(errno));
@@ -94,8 +94,8 @@ std::unique_ptr<V4l2Stream> V4l2Stream::open(const QString& path, CaptureSink* s
         *error = QStringLiteral("%1: VIDIOC_QUERYCAP: %2").arg(path, errnoText(errno));
         return nullptr;
     }
-    const __u32 caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps
-                                                                  : cap.capabilities;
+    const __u32 caps =
+        (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
     if (!(caps & V4L2_CAP_VIDEO_CAPTURE) || !(caps & V4L2_CAP_STREAMING)) {
         *error = QStringLiteral("%1: no streaming video capture").arg(path);
         return nullptr;
@@ -111,7 +111,7 @@ std::unique_ptr<V4l2Stream> V4l2Stream::open(const QString& path, CaptureSink* s
     }
     v4lconvert_set_fps(stream->convert_, int(PreferredFps));
     stream->enumerate();
-    stream->buttonPath_ = CameraButtonFinder::find(path);
+    stream->buttonPath_ = buttonNode.isEmpty() ? CameraButtonFinder::find(path) : buttonNode;
     return stream;
 }
 
@@ -296,8 +296,8 @@ bool V4l2Stream::setFormat(int width, int height, const QString& format) {
     source.fmt.pix.sizeimage = 0;
     if (handle_->ioctl(VIDIOC_S_FMT, &source) != 0)
         return fail(QStringLiteral("VIDIOC_S_FMT: %1").arg(errnoText(errno)));
-    if (source.fmt.pix.width == 0 || source.fmt.pix.height == 0 ||
-        source.fmt.pix.width > MaxSize || source.fmt.pix.height > MaxSize)
+    if (source.fmt.pix.width == 0 || source.fmt.pix.height == 0 || source.fmt.pix.width > MaxSize ||
+        source.fmt.pix.height > MaxSize)
         return fail(QStringLiteral("the driver answered an unusable frame size"));
     source_ = source;
     target_ = source;
@@ -315,9 +315,8 @@ bool V4l2Stream::setFormat(int width, int height, const QString& format) {
 void V4l2Stream::setFrameRate() {
     v4l2_streamparm parm{};
     parm.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    parm.parm.capture.timeperframe = chooseInterval(
-        intervals(source_.fmt.pix.pixelformat, int(source_.fmt.pix.width),
-                  int(source_.fmt.pix.height)));
+    parm.parm.capture.timeperframe = chooseInterval(intervals(
+        source_.fmt.pix.pixelformat, int(source_.fmt.pix.width), int(source_.fmt.pix.height)));
     // Drivers without frame rate control refuse; the stream then runs at their own rate.
     if (handle_->ioctl(VIDIOC_S_PARM, &parm) == 0)
         interval_ = parm.parm.capture.timeperframe;
@@ -423,9 +422,9 @@ bool V4l2Stream::deliver(const v4l2_buffer& buffer) {
         return false;
     const Buffer& b = buffers_[buffer.index];
     const size_t used = buffer.bytesused ? std::min<size_t>(buffer.bytesused, b.length) : b.length;
-    const int written = v4lconvert_convert(convert_, &source_, &target_,
-                                           static_cast<unsigned char*>(b.start), int(used),
-                                           converted_.data(), int(converted_.size()));
+    const int written =
+        v4lconvert_convert(convert_, &source_, &target_, static_cast<unsigned char*>(b.start),
+                           int(used), converted_.data(), int(converted_.size()));
     // A damaged compressed frame: skip it, the next one is likely whole.
     if (written < int(converted_.size()))
         return false;
@@ -444,10 +443,9 @@ bool V4l2Stream::deliver(const v4l2_buffer& buffer) {
 
 void V4l2Stream::run() {
     const QByteArray node = QFile::encodeName(handle_->path());
-    int button = buttonPath_.isEmpty()
-                     ? -1
-                     : ::open(QFile::encodeName(buttonPath_).constData(),
-                              O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int button = buttonPath_.isEmpty() ? -1
+                                       : ::open(QFile::encodeName(buttonPath_).constData(),
+                                                O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     int emptyErrorPolls = 0;
     while (!stopping_) {
         pollfd fds[3] = {{handle_->fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}, {button, POLLIN, 0}};

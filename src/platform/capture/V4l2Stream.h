@@ -7,11 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <linux/videodev2.h>
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include <linux/videodev2.h>
 
 class CaptureSink;
 struct v4lconvert_data;
@@ -25,9 +24,12 @@ public:
     static constexpr int PollTimeoutMs = 200;
     static constexpr double PreferredFps = 30.0;
 
-    // Opens path; nullptr with *error set when it is no streaming video capture node.
-    static std::unique_ptr<V4l2Stream> open(const QString& path, CaptureSink* sink,
-                                            QString* error);
+    // Opens path; nullptr with *error set when it is no streaming video capture node. The camera
+    // button is read from buttonNode, or when that is empty from the node CameraButtonFinder finds.
+    static std::unique_ptr<V4l2Stream> open(const QString& path, CaptureSink* sink, QString* error,
+                                            const QString& buttonNode = {});
+    // The evdev node watched for the camera button ("" when none).
+    const QString& buttonNode() const { return buttonPath_; }
     ~V4l2Stream();
 
     const std::shared_ptr<V4l2Handle>& handle() const { return handle_; }

@@ -109,8 +109,8 @@ private:
     void run() {
         using Clock = std::chrono::steady_clock;
         const double fps = current_.framesPerSecond > 0 ? current_.framesPerSecond : 30.0;
-        const auto period = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / fps));
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         const auto begin = Clock::now();
         auto next = begin;
         VirtualFramePainter painter;
@@ -125,9 +125,8 @@ private:
             if (deterministic_)
                 VirtualFramePainter::paintPattern(frame, sequence_);
             else
-                painter.paintSpecimen(frame, std::chrono::duration<double>(Clock::now() - begin)
-                                                 .count(),
-                                      brightness);
+                painter.paintSpecimen(
+                    frame, std::chrono::duration<double>(Clock::now() - begin).count(), brightness);
             sink_->publishFrame(sequence_++);
             next += period;
             // A thread that fell behind starts afresh instead of bursting to catch up.
@@ -237,15 +236,14 @@ bool VirtualCaptureBackend::open(const QString& id, CaptureSink* sink) {
         return false;
     auto session = std::make_shared<VirtualCaptureSession>(*description, sink);
     std::weak_ptr<VirtualCaptureSession> weak = session;
-    session->setListener(registry_->listen(
-        deviceId, {[weak] {
-                       if (auto s = weak.lock())
-                           s->unplugged();
-                   },
-                   [weak] {
-                       if (auto s = weak.lock())
-                           s->snapshotButton();
-                   }}));
+    session->setListener(registry_->listen(deviceId, {[weak] {
+                                                          if (auto s = weak.lock())
+                                                              s->unplugged();
+                                                      },
+                                                      [weak] {
+                                                          if (auto s = weak.lock())
+                                                              s->snapshotButton();
+                                                      }}));
     // Unplugged between the check and the listener: nobody would have told the session.
     if (!registry_->isPlugged(deviceId))
         return false;
@@ -299,7 +297,8 @@ void VirtualCaptureBackend::stop() {
 QDialog* VirtualCaptureBackend::createPropertyDialog(QWidget* parent) {
     if (!session_)
         return nullptr;
-    auto* dialog = new CaptureControlDialog(std::make_unique<VirtualControlSource>(session_), parent);
+    auto* dialog =
+        new CaptureControlDialog(std::make_unique<VirtualControlSource>(session_), parent);
     dialog->setWindowTitle(session_->description().name);
     return dialog;
 }

@@ -11,8 +11,8 @@
 // description and name (as the friendly name).
 struct VirtualDeviceDescription {
     QString name;
-    QString hardwareId;  // e.g. "USB\VID_0AC8&PID_3420&REV_0100"
-    QString description; // the device description of the imaging-device list
+    QString hardwareId;         // e.g. "USB\VID_0AC8&PID_3420&REV_0100"
+    QString description;        // the device description of the imaging-device list
     QList<VideoFormat> formats; // Connect uses the first
     QStringList inputSources;   // empty: no choice of inputs
     bool connectFails = false;  // Connect and ExConnect fail while set

@@ -6,8 +6,8 @@ std::shared_ptr<VirtualDeviceRegistry> VirtualDeviceRegistry::withDefaultMicrosc
     return registry;
 }
 
-VirtualDeviceRegistry::DeviceId VirtualDeviceRegistry::addDevice(
-    const VirtualDeviceDescription& description, bool plugged) {
+VirtualDeviceRegistry::DeviceId
+VirtualDeviceRegistry::addDevice(const VirtualDeviceDescription& description, bool plugged) {
     std::lock_guard lock(mutex_);
     const DeviceId id = nextId_++;
     entries_.append(Entry{id, description, plugged, {}});
@@ -135,8 +135,8 @@ const VirtualDeviceRegistry::Entry* VirtualDeviceRegistry::find(DeviceId id) con
     return nullptr;
 }
 
-QList<std::shared_ptr<VirtualDeviceRegistry::Listener>> VirtualDeviceRegistry::listenersOf(
-    DeviceId id) {
+QList<std::shared_ptr<VirtualDeviceRegistry::Listener>>
+VirtualDeviceRegistry::listenersOf(DeviceId id) {
     std::lock_guard lock(mutex_);
     QList<std::shared_ptr<Listener>> alive;
     if (Entry* e = find(id)) {

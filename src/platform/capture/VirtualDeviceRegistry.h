@@ -44,6 +44,8 @@ public:
     void plug(DeviceId id);
     // Queues a photo request on a connected capture object of the device.
     void pressSnapshotButton(DeviceId id);
+    // These two change the description; a connection made before keeps what it was given (the
+    // settings dialog's "Test pattern" switches a live connection).
     void setConnectFails(DeviceId id, bool fails);
     void setDeterministic(DeviceId id, bool deterministic);
 

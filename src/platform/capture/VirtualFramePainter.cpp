@@ -97,7 +97,7 @@ void VirtualFramePainter::paintSpecimen(QImage& frame, double seconds, int brigh
     }
     if (brightness != 0) {
         const int alpha = std::min(255, std::abs(brightness) * 2);
-        p.fillRect(frame.rect(), brightness > 0 ? QColor(255, 255, 255, alpha)
-                                                : QColor(0, 0, 0, alpha));
+        p.fillRect(frame.rect(),
+                   brightness > 0 ? QColor(255, 255, 255, alpha) : QColor(0, 0, 0, alpha));
     }
 }

@@ -37,8 +37,8 @@ public:
 protected:
     struct Snapshot {
         QList<ImagingDevice> devices;
-        quint32 openError = NoError;     // non-zero: the list cannot be had
-        quint32 endError = NoMoreItems;  // reported past the last device
+        quint32 openError = NoError;    // non-zero: the list cannot be had
+        quint32 endError = NoMoreItems; // reported past the last device
     };
     virtual Snapshot collect() = 0;
 

@@ -55,14 +55,14 @@ VideoNodeRecord recordOf(udev_device* video) {
          p = udev_device_get_parent(p))
         r.driver = text(udev_device_get_driver(p));
 
-    if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(video, "usb",
-                                                                         "usb_device")) {
+    if (udev_device* usb =
+            udev_device_get_parent_with_subsystem_devtype(video, "usb", "usb_device")) {
         r.bus = VideoNodeRecord::Bus::Usb;
         r.parentPath = text(udev_device_get_syspath(usb));
         for (const char* key : {"idVendor", "idProduct", "bcdDevice", "product"})
             r.attributes.insert(QString::fromLatin1(key), attribute(usb, key));
-    } else if (udev_device* pci = udev_device_get_parent_with_subsystem_devtype(video, "pci",
-                                                                                nullptr)) {
+    } else if (udev_device* pci =
+                   udev_device_get_parent_with_subsystem_devtype(video, "pci", nullptr)) {
         r.bus = VideoNodeRecord::Bus::Pci;
         r.parentPath = text(udev_device_get_syspath(pci));
         for (const char* key :

@@ -9,8 +9,8 @@ ImagingDevice imagingDeviceOf(const VideoNodeRecord& node) {
     ImagingDevice device;
     switch (node.bus) {
     case VideoNodeRecord::Bus::Usb:
-        device.hardwareId = HardwareIdentity::usb(a.value("idVendor"), a.value("idProduct"),
-                                                  a.value("bcdDevice"));
+        device.hardwareId =
+            HardwareIdentity::usb(a.value("idVendor"), a.value("idProduct"), a.value("bcdDevice"));
         break;
     case VideoNodeRecord::Bus::Pci:
         device.hardwareId =
@@ -22,7 +22,7 @@ ImagingDevice imagingDeviceOf(const VideoNodeRecord& node) {
         break;
     }
     const QString product = a.value("product").trimmed();
-    device.description = !product.isEmpty()           ? product
+    device.description = !product.isEmpty()                ? product
                          : !node.model.trimmed().isEmpty() ? node.model.trimmed()
                                                            : node.cardName;
     device.friendlyName = node.cardName;

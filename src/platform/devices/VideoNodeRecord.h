@@ -11,16 +11,16 @@
 struct VideoNodeRecord {
     enum class Bus { Usb, Pci, Other };
 
-    QString devnode;     // "/dev/video0"
+    QString devnode;      // "/dev/video0"
     bool capture = false; // the node captures video
-    QString cardName;    // the driver's card name (as the capture input list shows it)
+    QString cardName;     // the driver's card name (as the capture input list shows it)
     Bus bus = Bus::Other;
-    QString parentPath;  // the sysfs path of the USB or PCI device, or of the nearest parent
+    QString parentPath; // the sysfs path of the USB or PCI device, or of the nearest parent
     // sysfs attributes of that parent: for USB idVendor, idProduct, bcdDevice, product;
     // for PCI vendor, device, subsystem_vendor, subsystem_device, revision.
     QMap<QString, QString> attributes;
-    QString model;       // udev ID_MODEL_FROM_DATABASE, else ID_MODEL with '_' as spaces
-    QString driver;      // the driver of the nearest parent that has one, e.g. "uvcvideo"
+    QString model;  // udev ID_MODEL_FROM_DATABASE, else ID_MODEL with '_' as spaces
+    QString driver; // the driver of the nearest parent that has one, e.g. "uvcvideo"
 };
 
 // The imaging device of a capture node: hardware identity from the parent (USB or PCI form,

@@ -35,8 +35,8 @@ TEST(VideoFormat, OffersSizesOnTheSteps) {
     const struct {
         int w, h;
         bool offered;
-    } cases[] = {{16, 16, true},     {640, 480, true},    {1920, 1080, true}, {641, 480, false},
-                 {640, 484, false},  {1936, 1080, false}, {0, 0, false}};
+    } cases[] = {{16, 16, true},    {640, 480, true},    {1920, 1080, true}, {641, 480, false},
+                 {640, 484, false}, {1936, 1080, false}, {0, 0, false}};
     for (const auto& c : cases)
         EXPECT_EQ(range.offers(c.w, c.h), c.offered) << c.w << "x" << c.h;
     EXPECT_TRUE(VideoFormat::fixed("RGB24", 640, 480, 30).offers(640, 480));

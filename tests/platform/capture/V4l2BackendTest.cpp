@@ -1,5 +1,5 @@
-#include "platform/capture/QStringPrinter.h"
 #include "platform/capture/CaptureDevice.h"
+#include "platform/capture/QStringPrinter.h"
 #include "platform/capture/V4l2CaptureBackend.h"
 #include "platform/capture/V4l2NodeScanner.h"
 #include "platform/capture/V4l2Stream.h"
@@ -80,8 +80,9 @@ TEST(V4l2NodeScanner, ListsVideoNodesInNumberOrder) {
         QFile f(dev.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(V4l2NodeScanner::nodePaths(dev.path()),
-              QStringList({dev.filePath("video0"), dev.filePath("video2"), dev.filePath("video10")}));
+    EXPECT_EQ(
+        V4l2NodeScanner::nodePaths(dev.path()),
+        QStringList({dev.filePath("video0"), dev.filePath("video2"), dev.filePath("video10")}));
     EXPECT_FALSE(V4l2NodeScanner::probe(dev.filePath("video0"))) << "a plain file is no node";
     EXPECT_FALSE(V4l2NodeScanner::probe("/dev/null"));
     EXPECT_FALSE(V4l2NodeScanner::probe(dev.filePath("missing")));

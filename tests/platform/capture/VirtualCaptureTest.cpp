@@ -1,7 +1,7 @@
-#include "platform/capture/QStringPrinter.h"
 #include "platform/WindowMessage.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureFactory.h"
+#include "platform/capture/QStringPrinter.h"
 #include "platform/capture/VirtualCaptureBackend.h"
 #include "platform/capture/VirtualFramePainter.h"
 
@@ -109,8 +109,8 @@ TEST_F(VirtualCapture, ExConnectAtEachSizeSetsTheCurrentFormat) {
     const struct {
         int askW, askH, w, h;
     } cases[] = {
-        {320, 240, 320, 240},     {640, 480, 640, 480},   {1280, 1024, 1280, 1024},
-        {1600, 1200, 1600, 1200}, {800, 600, 640, 480},   {4000, 3000, 1600, 1200},
+        {320, 240, 320, 240},     {640, 480, 640, 480}, {1280, 1024, 1280, 1024},
+        {1600, 1200, 1600, 1200}, {800, 600, 640, 480}, {4000, 3000, 1600, 1200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.askW << "x" << c.askH);

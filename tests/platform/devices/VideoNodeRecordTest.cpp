@@ -1,6 +1,7 @@
+#include "platform/devices/VideoNodeRecord.h"
+
 #include "platform/capture/QStringPrinter.h"
 #include "platform/devices/HardwareIdentity.h"
-#include "platform/devices/VideoNodeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ VideoNodeRecord usbNode(const char* devnode, const char* card, bool capture, con
     r.bus = VideoNodeRecord::Bus::Usb;
     r.parentPath = parent;
     r.driver = "uvcvideo";
-    r.attributes = {{"idVendor", "0ac8"}, {"idProduct", "3420"}, {"bcdDevice", "0100"},
-                    {"product", product}};
+    r.attributes = {
+        {"idVendor", "0ac8"}, {"idProduct", "3420"}, {"bcdDevice", "0100"}, {"product", product}};
     return r;
 }
 
@@ -61,8 +62,11 @@ TEST(VideoNodeRecord, OneImagingDevicePerCameraWithItsTexts) {
     card.cardName = "Hauppauge WinTV";
     card.bus = VideoNodeRecord::Bus::Pci;
     card.parentPath = "/sys/devices/pci0000:00/0000:00:1c.0";
-    card.attributes = {{"vendor", "0x14f1"}, {"device", "0x8800"}, {"subsystem_vendor", "0x0070"},
-                       {"subsystem_device", "0x6902"}, {"revision", "0x05"}};
+    card.attributes = {{"vendor", "0x14f1"},
+                       {"device", "0x8800"},
+                       {"subsystem_vendor", "0x0070"},
+                       {"subsystem_device", "0x6902"},
+                       {"revision", "0x05"}};
     VideoNodeRecord vivid;
     vivid.devnode = "/dev/video5";
     vivid.capture = true;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/capture/VirtualDeviceDescription.h"
+
+#include <QString>
+#include <QStringList>
+
+// The demo's command line: what the virtual microscope looks like to the program.
+struct DemoOptions {
+    VirtualDeviceDescription device = VirtualDeviceDescription::defaultMicroscope();
+    QString error; // not empty when the command line could not be read
+
+    static DemoOptions parse(const QStringList& arguments);
+};

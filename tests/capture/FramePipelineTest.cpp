@@ -1,0 +1,58 @@
+#include "capture/FramePipeline.h"
+
+#include "capture/DeviceBackends.h"
+#include "platform/BitmapView.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/capture/VirtualDeviceRegistry.h"
+
+#include <QAction>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(FramePipeline, StampHeight) {
+    EXPECT_EQ(FramePipeline::stampHeight(1600), 45);
+    EXPECT_EQ(FramePipeline::stampHeight(640), 18);
+    EXPECT_EQ(FramePipeline::stampHeight(320), 9);
+}
+
+TEST(FramePipeline, EveryFrameIsTurnedPolledAndStamped) {
+    auto registry = VirtualDeviceRegistry::withDefaultMicroscope();
+    std::unique_ptr<CaptureDevice> capture = DeviceBackends::virtualDevices(registry).capture.create();
+    capture->SetVideoInput(0);
+    capture->EnableSampleGrabber(true);
+    capture->ExConnect(640, 480, QString());
+    ASSERT_TRUE(capture->Connected());
+    capture->Run();
+
+    BitmapView view;
+    QTimer timer3;
+    QAction on1("On");
+    on1.setCheckable(true);
+    std::int32_t angle = 90;
+    int polls = 0, photos = 0;
+    FramePipeline pipeline({&view, &timer3, &on1}, angle,
+                           {[&] { return ++polls == 2 ? 1 : 0; }, [&] { ++photos; }});
+    pipeline.setCapture(capture.get());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls >= 3; }, 5000));
+    EXPECT_EQ(photos, 1);               // one press reported once gives one request
+    EXPECT_TRUE(timer3.isActive());     // the first frame turns the refresh on
+    EXPECT_EQ(view.bitmap().size(), QSize(480, 640));
+
+    angle = 0;
+    pipeline.Timer3Timer();
+    EXPECT_EQ(view.bitmap().size(), QSize(640, 480));
+
+    // The stamp lands in the bottom-left corner of the picture.
+    view.bitmap().fill(Qt::white);
+    pipeline.DrawDateOverlay();
+    const QImage& picture = view.bitmap();
+    int darkBottomLeft = 0, darkTop = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 100)
+                (y >= 480 - 18 && x < 320 ? darkBottomLeft : darkTop)++;
+    EXPECT_GT(darkBottomLeft, 20);
+    EXPECT_EQ(darkTop, 0);
+}
