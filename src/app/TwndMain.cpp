@@ -127,6 +127,7 @@ TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
             [this] { WindowMessage::post(this, ButtonMessageNumber); },
         });
 
+    ensurePolished(); // sizes depend on the style, which is applied on polishing
     resize(DesignClientSize);
     layoutNow(this);
     DesignViewWidth = View1->width();
@@ -495,6 +496,25 @@ void TwndMain::ImageViewKeyUp(int key) {
         Commands->QuitFullScreen();
 }
 
+// The bars' final heights are known only once the window is on screen: measure the room around
+// the view again then, and fit the window anew when it differs.
+void TwndMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (measuredOnScreen_)
+        return;
+    measuredOnScreen_ = true;
+    layoutNow(this);
+    const QSize around = size() - View1->size();
+    if (around == QSize(DesignWindowWidth - DesignViewWidth, DesignWindowHeight - DesignViewHeight))
+        return;
+    DesignWindowWidth = width();
+    DesignWindowHeight = height();
+    DesignViewWidth = View1->width();
+    DesignViewHeight = View1->height();
+    if (fittedView_.isValid())
+        FitWindowToView(fittedView_.width(), fittedView_.height());
+}
+
 void TwndMain::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat())
         Commands->QuitFullScreen();
@@ -575,6 +595,7 @@ void TwndMain::UnbindButtonLibrary() {
 }
 
 void TwndMain::FitWindowToView(int viewWidth, int viewHeight) {
+    fittedView_ = QSize(viewWidth, viewHeight);
     const int w = DesignWindowWidth - DesignViewWidth + viewWidth;
     const int h = DesignWindowHeight - DesignViewHeight + viewHeight;
     resize(w, h);

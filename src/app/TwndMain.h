@@ -195,10 +195,13 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override; // FormKeyUp
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DeviceBackends backends_;
+    QSize fittedView_;      // the view size of the last FitWindowToView
+    bool measuredOnScreen_ = false;
 
     void buildControls();
     void chooseLanguage(const char* languageName, QAction* item);

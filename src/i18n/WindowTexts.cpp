@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -49,6 +50,20 @@ void setCaption(QObject* control, const QString& text) {
     }
 }
 
+// A hint is shown as plain text: access keys mean nothing there. "(&F)" goes as a whole.
+QString withoutAccessKeys(QString text) {
+    static const QRegularExpression suffix(QStringLiteral("\\s*\\(&[^)]\\)"));
+    text.remove(suffix);
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
 } // namespace
 
 void setProperty(QObject* control, Property property, const QString& text) {
@@ -58,10 +73,11 @@ void setProperty(QObject* control, Property property, const QString& text) {
         setCaption(control, text);
         return;
     }
+    const QString hint = withoutAccessKeys(text);
     if (auto* action = qobject_cast<QAction*>(control))
-        action->setToolTip(text);
+        action->setToolTip(hint);
     else if (auto* widget = qobject_cast<QWidget*>(control))
-        widget->setToolTip(text);
+        widget->setToolTip(hint);
 }
 
 void apply(QWidget* root, const std::vector<Row>& rows) {

@@ -31,7 +31,7 @@ struct Row {
 
 // Applies the rows in order to the controls under root, found by object name. A menu gets its
 // title, an action its text, a tab page its tab's text, a window its title, a label or button its
-// text; the hint is the tool tip.
+// text; the hint is the tool tip, shown without access keys.
 void apply(QWidget* root, const std::vector<Row>& rows);
 
 // Sets one property of one control as apply() does.

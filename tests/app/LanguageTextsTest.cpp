@@ -137,3 +137,15 @@ TEST_F(LanguageFixture, ChoosingTheCheckedLanguageRereadsItsFile) {
     w.English1->trigger();
     EXPECT_EQ(caption(w, "File1"), "&Archive");
 }
+
+TEST_F(LanguageFixture, HintsShowNoAccessKeys) {
+    language("Japanese", {{21, "写真を撮る(&P)"}, {32, "全画面(&F)"}});
+    language("English", {{21, "Take a &Photo"}, {22, "Rock && Roll"}});
+    TwndMain w;
+    EXPECT_EQ(w.PhotoButton->toolTip(), "Take a Photo");
+    EXPECT_EQ(w.VideoButton->toolTip(), "Rock & Roll");
+    w.Japanese1Click();
+    EXPECT_EQ(w.PhotoButton->toolTip(), "写真を撮る");
+    EXPECT_EQ(w.FullscreenButton->toolTip(), "全画面");
+    EXPECT_EQ(caption(w, "FullScreen1"), "全画面(&F)");
+}
