@@ -1,0 +1,403 @@
+// The V4L2 backend on a real driver: the kernel's vivid, loaded in the emulated machine with one
+// capture node of two webcam inputs. This program runs inside that machine (run-in-vm.sh).
+#include "VividNode.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/capture/CaptureFactory.h"
+#include "platform/devices/ImagingDeviceList.h"
+#include "platform/devices/ImagingDeviceListFactory.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '[' << list.join(", ").toStdString() << ']';
+}
+
+void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << "x" << size.height();
+}
+
+namespace {
+
+// Emulation is slow and the machine may be loaded: waits only bound a hang.
+constexpr int patience = 20000;
+
+// What a running capture object delivers, taken on each new-frame notification.
+class FrameLog {
+public:
+    explicit FrameLog(CaptureDevice& capture) {
+        QObject::connect(&capture, &CaptureDevice::newFrame, &context_, [this, &capture] {
+            QImage image;
+            if (!capture.GetSample(image))
+                return;
+            const quint64 sequence = capture.sampleSequence();
+            // Two notifications may see the same frame; only a new number counts.
+            if (sequences.isEmpty() || sequence != sequences.last())
+                sequences << sequence;
+            sizes << image.size();
+            formats << image.format();
+            last = image;
+        });
+    }
+
+    bool waitForFrames(int count) {
+        return QTest::qWaitFor([&] { return sequences.size() >= count; }, patience);
+    }
+
+    QList<quint64> sequences;
+    QList<QSize> sizes;
+    QList<QImage::Format> formats;
+    QImage last;
+
+private:
+    QObject context_;
+};
+
+// Every code waiting after the first event notification (or after giving up on it), and a
+// little while longer.
+QList<int> waitForEvents(CaptureDevice& capture, QSignalSpy& spy) {
+    QList<int> codes;
+    if (spy.isEmpty())
+        spy.wait(patience);
+    QTest::qWait(300);
+    int code = 0;
+    while (capture.GetEventCode(code))
+        codes << code;
+    return codes;
+}
+
+std::unique_ptr<CaptureDevice> connectToVivid(const CaptureFactory& factory, QSize size = {},
+                                              const QString& format = QString()) {
+    std::unique_ptr<CaptureDevice> capture = factory.create();
+    const int index = capture->VideoInputs().IndexOf("vivid");
+    if (index < 0)
+        return capture;
+    capture->SetVideoInput(index);
+    capture->EnableSampleGrabber(true);
+    if (size.isValid())
+        capture->ExConnect(size.width(), size.height(), format);
+    else
+        capture->Connect();
+    return capture;
+}
+
+// The program's retry loop: one attempt a second with a fresh capture object, until one connects.
+std::unique_ptr<CaptureDevice> retryUntilConnected(const CaptureFactory& factory) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::unique_ptr<CaptureDevice> capture = connectToVivid(factory);
+        if (capture->Connected())
+            return capture;
+        QTest::qWait(1000);
+    }
+    return nullptr;
+}
+
+// The imaging-device list walked to its end; lastError is what the walk ended with.
+QList<ImagingDevice> imagingDevices(quint32& lastError) {
+    std::unique_ptr<ImagingDeviceList> list = ImagingDeviceListFactory("udev").create();
+    QList<ImagingDevice> devices;
+    lastError = ImagingDeviceList::InvalidData;
+    if (!list || !list->open())
+        return devices;
+    ImagingDevice device;
+    for (int i = 0; list->device(i, device); ++i)
+        devices << device;
+    lastError = list->lastError();
+    list->close();
+    return devices;
+}
+
+QStringList distinctFormats(const CaptureDevice& capture) {
+    QStringList texts;
+    for (int i = 0; i < capture.VideoFormatsCount(); ++i)
+        if (!texts.contains(capture.VideoFormats(i).format))
+            texts << capture.VideoFormats(i).format;
+    return texts;
+}
+
+bool near(QRgb pixel, QRgb expected, int tolerance) {
+    return std::abs(qRed(pixel) - qRed(expected)) <= tolerance &&
+           std::abs(qGreen(pixel) - qGreen(expected)) <= tolerance &&
+           std::abs(qBlue(pixel) - qBlue(expected)) <= tolerance;
+}
+
+class VividCapture : public testing::Test {
+protected:
+    void SetUp() override {
+        nodePath = VividNode::findPath();
+        ASSERT_FALSE(nodePath.isEmpty()) << "no vivid node in /dev";
+    }
+
+    CaptureFactory factory{"v4l2"};
+    QString nodePath;
+};
+
+TEST_F(VividCapture, ListsTheNodeByItsCardName) {
+    VividNode node(nodePath);
+    ASSERT_TRUE(node.isOpen());
+    ASSERT_EQ(node.card(), "vivid");
+
+    std::unique_ptr<CaptureDevice> capture = factory.create();
+    EXPECT_EQ(capture->backendKind(), "v4l2");
+    EXPECT_EQ(capture->VideoInputs().names(), QStringList{"vivid"});
+    EXPECT_EQ(capture->VideoInputs().IndexOf("VIVID"), 0);
+}
+
+// The device search reads these texts and looks its description and name up in the input list.
+TEST_F(VividCapture, IsAnImagingDeviceNamedAsInTheInputList) {
+    quint32 lastError = 0;
+    const QList<ImagingDevice> devices = imagingDevices(lastError);
+    EXPECT_EQ(lastError, ImagingDeviceList::NoMoreItems);
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices[0].hardwareId, "ROOT\\VIVID") << "vivid sits on no bus of its own";
+    EXPECT_EQ(devices[0].friendlyName, "vivid");
+
+    std::unique_ptr<CaptureDevice> capture = factory.create();
+    EXPECT_EQ(capture->VideoInputs().IndexOf(devices[0].description), 0);
+    EXPECT_EQ(capture->VideoInputs().IndexOf(devices[0].friendlyName), 0);
+}
+
+TEST_F(VividCapture, OffersEveryNativeFormatWithItsFrameSizes) {
+    std::unique_ptr<CaptureDevice> capture = connectToVivid(factory);
+    ASSERT_TRUE(capture->Connected());
+    VividNode node(nodePath);
+    const QStringList native = node.pixelFormats();
+    ASSERT_TRUE(native.contains("YUYV")) << "vivid offers " << native.join(' ').toStdString();
+
+    const QStringList listed = distinctFormats(*capture);
+    QStringList unlisted;
+    for (const QString& format : native)
+        if (!listed.contains(format))
+            unlisted << format;
+    EXPECT_EQ(listed.size(), native.size()) << "not listed: " << unlisted.join(' ').toStdString();
+
+    QList<QSize> offered;
+    QSize largest;
+    for (int i = 0; i < capture->VideoFormatsCount(); ++i) {
+        const VideoFormat format = capture->VideoFormats(i);
+        largest = largest.expandedTo({format.maxWidth, format.maxHeight});
+        if (format.format != "YUYV")
+            continue;
+        EXPECT_EQ(format.minWidth, format.maxWidth) << "webcam sizes are discrete";
+        EXPECT_EQ(format.minHeight, format.maxHeight);
+        offered << QSize(format.maxWidth, format.maxHeight);
+    }
+    QList<QSize> expected = node.frameSizes("YUYV");
+    ASSERT_FALSE(expected.isEmpty());
+    const auto byArea = [](QSize a, QSize b) {
+        return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height());
+    };
+    std::sort(offered.begin(), offered.end(), byArea);
+    std::sort(expected.begin(), expected.end(), byArea);
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(largest, expected.last());
+}
+
+TEST_F(VividCapture, ListsAndRoutesBothInputs) {
+    std::unique_ptr<CaptureDevice> capture = connectToVivid(factory);
+    ASSERT_TRUE(capture->Connected());
+    VividNode node(nodePath);
+    const QStringList sources = capture->VideoInputSources();
+    EXPECT_EQ(sources, node.inputNames());
+    EXPECT_EQ(sources.size(), 2);
+
+    EXPECT_TRUE(capture->SetInputSource(1));
+    EXPECT_EQ(node.currentInput(), 1);
+    EXPECT_FALSE(capture->SetInputSource(2));
+    EXPECT_EQ(node.currentInput(), 1) << "a missing source leaves the routing alone";
+
+    FrameLog log(*capture);
+    capture->Run();
+    EXPECT_TRUE(log.waitForFrames(3)) << "no frames from input 1";
+    EXPECT_TRUE(capture->SetInputSource(0));
+    EXPECT_EQ(node.currentInput(), 0);
+}
+
+TEST_F(VividCapture, StreamsRgb32FramesOfTheConnectedSize) {
+    // Without its text overlay, which covers half a small frame, vivid draws only the bars.
+    ASSERT_TRUE(VividNode(nodePath).setControl("OSD Text Mode", 2));
+    // The backend's own choice at three sizes, and the YUV formats that cameras deliver.
+    const struct {
+        QSize size;
+        QString format;
+    } cases[] = {{{640, 480}, ""},
+                 {{320, 180}, ""},
+                 {{1280, 720}, ""},
+                 {{640, 480}, "YUYV"},
+                 {{640, 480}, "NV12"}};
+    for (const auto& [size, asked] : cases) {
+        SCOPED_TRACE(testing::PrintToString(size) + " " + asked.toStdString());
+        std::unique_ptr<CaptureDevice> capture = connectToVivid(factory, size, asked);
+        ASSERT_TRUE(capture->Connected());
+        int width = 0, height = 0;
+        QString format;
+        ASSERT_TRUE(capture->GetCurrentVideoFormat(width, height, format));
+        SCOPED_TRACE("pixel format " + format.toStdString());
+        EXPECT_EQ(QSize(width, height), size) << "vivid offers this size";
+        if (!asked.isEmpty()) {
+            EXPECT_EQ(format, asked);
+        }
+
+        FrameLog log(*capture);
+        capture->Run();
+        ASSERT_TRUE(capture->Running());
+        ASSERT_TRUE(log.waitForFrames(5));
+        capture->Stop();
+        EXPECT_FALSE(capture->Running());
+
+        for (int i = 0; i < log.sizes.size(); ++i) {
+            EXPECT_EQ(log.sizes[i], size);
+            EXPECT_EQ(log.formats[i], QImage::Format_RGB32);
+        }
+        // vivid skips numbers when emulation cannot keep its pace, so they only have to grow.
+        for (int i = 1; i < log.sequences.size(); ++i)
+            EXPECT_GT(log.sequences[i], log.sequences[i - 1]);
+
+        // vivid's default picture: 75 % colour bars, white to black, across the middle row.
+        const QRgb bars[] = {qRgb(191, 191, 191), qRgb(191, 191, 0), qRgb(0, 191, 191),
+                             qRgb(0, 191, 0),     qRgb(191, 0, 191), qRgb(191, 0, 0),
+                             qRgb(0, 0, 191),     qRgb(0, 0, 0)};
+        const int y = size.height() / 2;
+        for (int bar = 0; bar < 8; ++bar) {
+            const int x = (2 * bar + 1) * size.width() / 16;
+            const QRgb pixel = log.last.pixel(x, y);
+            EXPECT_TRUE(near(pixel, bars[bar], 40))
+                << "bar " << bar << " at " << x << "," << y << " is " << std::hex << pixel;
+        }
+    }
+}
+
+TEST_F(VividCapture, SetsTheFrameRateItself) {
+    VividNode before(nodePath);
+    ASSERT_TRUE(before.setTimePerFrame({1, 1})) << "vivid refuses 1 fps";
+    const QList<v4l2_fract> intervals = before.frameIntervals("YUYV", {640, 480});
+    ASSERT_FALSE(intervals.isEmpty());
+    // The fastest rate of this size up to 30 fps; vivid offers the same rates for every format.
+    v4l2_fract wanted{0, 0};
+    for (const v4l2_fract interval : intervals) {
+        const double fps = double(interval.denominator) / interval.numerator;
+        const double best = wanted.numerator ? double(wanted.denominator) / wanted.numerator : 0;
+        if (fps <= 30.0 + 1e-9 && fps > best)
+            wanted = interval;
+    }
+    ASSERT_NE(wanted.numerator, 0u);
+
+    std::unique_ptr<CaptureDevice> capture = connectToVivid(factory, {640, 480});
+    ASSERT_TRUE(capture->Connected());
+    const v4l2_fract set = VividNode(nodePath).timePerFrame();
+    EXPECT_EQ(quint64(set.numerator) * wanted.denominator,
+              quint64(wanted.numerator) * set.denominator)
+        << "time per frame " << set.numerator << "/" << set.denominator << ", wanted "
+        << wanted.numerator << "/" << wanted.denominator;
+}
+
+// One of vivid's error injections, and when it is pressed.
+struct Injection {
+    const char* control;
+    bool beforeRun; // pressed after connecting but before Run, else while frames arrive
+    const char* name;
+};
+
+void PrintTo(const Injection& injection, std::ostream* out) {
+    *out << injection.name;
+}
+
+class VividInjection : public VividCapture, public testing::WithParamInterface<Injection> {};
+
+// Each injection ends in the no-device path: one DeviceLost event, the program drops the capture
+// object, and its next attempt with a fresh one connects and streams again.
+TEST_P(VividInjection, BecomesDeviceLostAndARetryConnects) {
+    const Injection injection = GetParam();
+    {
+        std::unique_ptr<CaptureDevice> capture = connectToVivid(factory, {640, 480});
+        ASSERT_TRUE(capture->Connected());
+        QSignalSpy eventSpy(capture.get(), &CaptureDevice::eventWaiting);
+        FrameLog log(*capture);
+        VividNode node(nodePath);
+        ASSERT_TRUE(node.controlId(injection.control).has_value())
+            << "vivid has no control \"" << injection.control << "\"";
+        if (injection.beforeRun) {
+            ASSERT_TRUE(node.pressButton(injection.control));
+            capture->Run();
+            EXPECT_FALSE(capture->Running()) << "streaming did not start";
+        } else {
+            capture->Run();
+            ASSERT_TRUE(log.waitForFrames(2));
+            ASSERT_TRUE(node.pressButton(injection.control));
+        }
+
+        const QList<int> codes = waitForEvents(*capture, eventSpy);
+        EXPECT_EQ(codes, QList<int>{CaptureDevice::DeviceLost});
+        EXPECT_FALSE(eventSpy.isEmpty()) << "no event notification";
+
+        // The program's answer to DeviceLost: disconnect and drop the capture object.
+        capture->Disconnect();
+    }
+
+    std::unique_ptr<CaptureDevice> again = retryUntilConnected(factory);
+    ASSERT_TRUE(again) << "vivid did not come back";
+    FrameLog log(*again);
+    again->Run();
+    EXPECT_TRUE(again->Running());
+    EXPECT_TRUE(log.waitForFrames(3)) << "no frames after reconnecting";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vivid, VividInjection,
+    testing::Values(Injection{"Disconnect", false, "DisconnectGivesEnodev"},
+                    Injection{"Inject Fatal Streaming Error", false, "FatalErrorGivesEio"},
+                    Injection{"Inject VIDIOC_STREAMON Error", true, "StreamonFails"}),
+    [](const testing::TestParamInfo<Injection>& info) { return std::string(info.param.name); });
+
+// Unbinding the driver removes the node, as unplugging a camera does; rebinding brings it back.
+TEST_F(VividCapture, VanishedNodeBecomesDeviceLostAndComesBackWhenRebound) {
+    std::unique_ptr<CaptureDevice> capture = connectToVivid(factory, {640, 480});
+    ASSERT_TRUE(capture->Connected());
+    QSignalSpy eventSpy(capture.get(), &CaptureDevice::eventWaiting);
+    FrameLog log(*capture);
+    capture->Run();
+    ASSERT_TRUE(log.waitForFrames(2));
+
+    const QString device = VividNode::unbind();
+    ASSERT_FALSE(device.isEmpty()) << "cannot unbind vivid";
+    struct Rebind {
+        QString device;
+        bool done = false;
+        ~Rebind() {
+            if (!done)
+                VividNode::bind(device);
+        }
+    } rebind{device};
+
+    EXPECT_EQ(waitForEvents(*capture, eventSpy), QList<int>{CaptureDevice::DeviceLost});
+    EXPECT_FALSE(eventSpy.isEmpty()) << "no event notification";
+    capture->Disconnect();
+    capture.reset();
+
+    std::unique_ptr<CaptureDevice> missing = connectToVivid(factory);
+    EXPECT_EQ(missing->VideoInputs().IndexOf("vivid"), -1) << "an unbound node is still listed";
+    EXPECT_FALSE(missing->Connected());
+    missing.reset();
+    quint32 lastError = 0;
+    EXPECT_TRUE(imagingDevices(lastError).isEmpty());
+    EXPECT_EQ(lastError, ImagingDeviceList::NoMoreItems);
+
+    ASSERT_TRUE(VividNode::bind(device));
+    rebind.done = true;
+    std::unique_ptr<CaptureDevice> again = retryUntilConnected(factory);
+    ASSERT_TRUE(again) << "vivid did not come back";
+    FrameLog againLog(*again);
+    again->Run();
+    EXPECT_TRUE(againLog.waitForFrames(3));
+}
+
+} // namespace
