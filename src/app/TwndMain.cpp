@@ -9,10 +9,12 @@
 #include "capture/LiveConnection.h"
 #include "capture/ViewCommands.h"
 #include "i18n/Langchoice.h"
+#include "library/stores/ThumbnailStores.h"
 #include "i18n/MainWindowTexts.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
 #include "platform/capture/CaptureDevice.h"
+#include "platform/thumbs/ThumbnailList.h"
 #include "platform/ErrorReporter.h"
 #include "platform/WindowMessage.h"
 
@@ -25,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -107,6 +108,10 @@ TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
     AppFolders::createFolder(PhotoFolder);
     VideoFolder = AppFolders::withTrailingSeparator(VideoFolder);
     AppFolders::createFolder(VideoFolder);
+
+    ThumbnailStores::LoadThumbnailStore(AppDataFolder + ThumbnailStores::photoStoreName, *MView1);
+    ThumbnailStores::LoadThumbnailStore(AppDataFolder + ThumbnailStores::videoStoreName,
+                                        *VideoList);
 
     MaxFormatWidth = 0;
     MaxFormatHeight = 0;
@@ -401,20 +406,20 @@ QWidget* TwndMain::buildMediaPanel() {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);
 
-    const auto sheet = [this](QWidget*& tab, const char* tabName, QListWidget*& list,
+    const auto sheet = [this](QWidget*& tab, const char* tabName, ThumbnailList*& list,
                               const char* listName, const QString& caption) {
         tab = new QWidget(PageControl1);
         tab->setObjectName(QLatin1String(tabName));
         auto* inner = new QVBoxLayout(tab);
         inner->setContentsMargins(0, 0, 0, 0);
-        list = new QListWidget(tab);
+        list = new ThumbnailList(tab);
         list->setObjectName(QLatin1String(listName));
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         inner->addWidget(list);
         PageControl1->addTab(tab, caption);
     };
     sheet(spSkinTabSheet1, "spSkinTabSheet1", MView1, "MView1", QStringLiteral("Photo"));
     sheet(spSkinTabSheet2, "spSkinTabSheet2", VideoList, "VideoList", QStringLiteral("Video"));
+    VideoList->setBackground(QColor(192, 192, 192)); // silver
     return spSkinPanel1;
 }
 
@@ -432,7 +437,10 @@ void TwndMain::FormCreate() {
                 if (ButtonOpen)
                     ButtonOpen(name.constData());
             },
-            [this] { SaveSettings(); },
+            [this] {
+                SaveThumbnailStores();
+                SaveSettings();
+            },
             [this] { WindowMessage::post(this, ButtonMessageNumber); },
         },
         backends_.capture, backends_.devices);
@@ -464,6 +472,7 @@ CaptureDevice* TwndMain::Capture() const { return Connection ? Connection->Captu
 void TwndMain::FormDestroy() {
     Pipeline->setCapture(nullptr);
     Connection.reset();
+    SaveThumbnailStores();
     // A settings file that cannot be written is reported; the button library is still closed.
     ErrorReporter::guard([this] { SaveSettings(); });
     UnbindButtonLibrary();
@@ -576,6 +585,11 @@ void TwndMain::SaveSettings() {
     s.LanguageName = LanguageName;
     s.SkinNumber = SkinNumber;
     SettingsFile::save(AppDataFolder, s);
+}
+
+void TwndMain::SaveThumbnailStores() {
+    ThumbnailStores::save(AppDataFolder + ThumbnailStores::photoStoreName, *MView1);
+    ThumbnailStores::save(AppDataFolder + ThumbnailStores::videoStoreName, *VideoList);
 }
 
 void TwndMain::BindButtonLibrary() {

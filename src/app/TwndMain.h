@@ -16,13 +16,13 @@ class QAction;
 class QActionGroup;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class ThumbnailList;
 
 // The main window: the live view, the menus, the tool bar, the two media lists and the timers.
 // It owns the button library binding for its whole life. Handlers keep the names of the
@@ -140,8 +140,8 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QWidget* spSkinTabSheet1 = nullptr;
     QWidget* spSkinTabSheet2 = nullptr;
-    QListWidget* MView1 = nullptr;
-    QListWidget* VideoList = nullptr;
+    ThumbnailList* MView1 = nullptr;
+    ThumbnailList* VideoList = nullptr;
 
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
@@ -187,6 +187,8 @@ public slots:
 
     void LoadSettings();
     void SaveSettings();
+    // The photo list into AppDataFolder + "mv.db", the video list into + "mv2.db".
+    void SaveThumbnailStores();
     void BindButtonLibrary();
     void UnbindButtonLibrary();
     // Sizes and centres the window for a live view of the given size.

@@ -1,6 +1,8 @@
 #include "app/TwndMain.h"
 
 #include "app/EditionProfile.h"
+#include "library/stores/ThumbnailStores.h"
+#include "platform/thumbs/ThumbnailList.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
 #include "support/TempDataHome.h"
@@ -8,6 +10,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QFrame>
 #include <QMenu>
 #include <QScreen>
@@ -122,4 +125,34 @@ TEST_F(MainWindowFixture, MissingButtonLibraryLeavesEntryPointsEmpty) {
     EXPECT_EQ(window.ButtonOpen, nullptr);
     EXPECT_EQ(window.ButtonPoll, nullptr);
     EXPECT_EQ(window.ButtonClose, nullptr);
+}
+
+TEST_F(MainWindowFixture, StoresAreLoadedPrunedAndSavedAtShutdown) {
+    QDir().mkpath(home.appDataFolder());
+    QStringList files;
+    {
+        ThumbnailList list;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            files << home.path() + "/" + name;
+            QFile f(files.last());
+            f.open(QIODevice::WriteOnly);
+            list.appendImage(QImage(), files.last(), name);
+        }
+        ASSERT_TRUE(ThumbnailStores::save(home.appDataFolder() + "mv.db", list));
+    }
+    QFile::remove(files[1]);
+    {
+        TwndMain window;
+        ASSERT_EQ(window.MView1->imageCount(), 2);
+        EXPECT_EQ(window.MView1->imageFileName(0), files[0]);
+        EXPECT_EQ(window.MView1->imageFileName(1), files[2]);
+        EXPECT_EQ(window.VideoList->imageCount(), 0);
+    }
+    QProcess sqlite;
+    sqlite.start("sqlite3", {home.appDataFolder() + "mv.db", "SELECT count(*) FROM sqlite_master;"});
+    ASSERT_TRUE(sqlite.waitForFinished());
+    EXPECT_EQ(sqlite.exitCode(), 0);
+    TwndMain again;
+    EXPECT_EQ(again.MView1->imageCount(), 2);
+    EXPECT_TRUE(QFile::exists(home.appDataFolder() + "mv2.db"));
 }
