@@ -2,6 +2,8 @@
 
 #include "app/EditionProfile.h"
 #include "library/stores/ThumbnailStores.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/capture/VirtualDeviceRegistry.h"
 #include "platform/thumbs/ThumbnailList.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
@@ -155,4 +158,24 @@ TEST_F(MainWindowFixture, StoresAreLoadedPrunedAndSavedAtShutdown) {
     TwndMain again;
     EXPECT_EQ(again.MView1->imageCount(), 2);
     EXPECT_TRUE(QFile::exists(home.appDataFolder() + "mv2.db"));
+}
+
+TEST_F(MainWindowFixture, UnofferedCaptureSizeFallsBackAndIsSavedSo) {
+    QDir().mkpath(home.appDataFolder());
+    QFile f(home.appDataFolder() + "settings.ini");
+    f.open(QIODevice::WriteOnly);
+    f.write("[video]\nwidth=800\nheight=600\n");
+    f.close();
+    {
+        TwndMain window(DeviceBackends::virtualDevices(VirtualDeviceRegistry::withDefaultMicroscope()));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); },
+                                    5000)); // the first attempt comes with the retry timer
+        EXPECT_EQ(window.CaptureWidth, 640);
+        EXPECT_EQ(window.View1->size(), QSize(640, 480));
+        EXPECT_EQ(window.StatusPanel1->text(), "640 * 480 ");
+        EXPECT_TRUE(window.N6404801->isVisible() || window.PreviewSize1->actions().size() > 6);
+    }
+    const QByteArray text = settingsText();
+    EXPECT_TRUE(text.contains("width=640\nheight=480\n"));
 }

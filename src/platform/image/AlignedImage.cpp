@@ -6,14 +6,17 @@ namespace {
 
 constexpr qsizetype lineBytes = 64;
 
-void releaseBuffer(void* buffer) { std::free(buffer); }
+void releaseBuffer(void* buffer) {
+    std::free(buffer);
+}
 
 } // namespace
 
 QImage createAlignedImage(QSize size, QImage::Format format) {
     if (size.isEmpty() || QImage::toPixelFormat(format).bitsPerPixel() != 32)
         return {};
-    const qsizetype bytesPerLine = (qsizetype(size.width()) * 4 + lineBytes - 1) / lineBytes * lineBytes;
+    const qsizetype bytesPerLine =
+        (qsizetype(size.width()) * 4 + lineBytes - 1) / lineBytes * lineBytes;
     const qsizetype bytes = bytesPerLine * size.height();
     if (bytes / bytesPerLine != size.height())
         return {};
@@ -25,6 +28,7 @@ QImage createAlignedImage(QSize size, QImage::Format format) {
 }
 
 bool isAlignedImage(const QImage& picture) {
-    return picture.depth() == 32 && reinterpret_cast<quintptr>(picture.constBits()) % lineBytes == 0 &&
+    return picture.depth() == 32 &&
+           reinterpret_cast<quintptr>(picture.constBits()) % lineBytes == 0 &&
            picture.bytesPerLine() % lineBytes == 0;
 }

@@ -46,7 +46,8 @@ bool copyInto(const QImage& source, QImage& target) {
 
 } // namespace
 
-ImageRotator::ImageRotator(QRgb background) : background_(background) {}
+ImageRotator::ImageRotator(QRgb background)
+    : background_(background) {}
 
 void ImageRotator::setBackground(QRgb colour) {
     background_ = colour;

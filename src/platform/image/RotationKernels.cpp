@@ -31,8 +31,12 @@ qsizetype streamingBytes() {
     return bytes;
 }
 
-inline const quint32* row(const ConstPlane& p, int y) { return p.bits + qsizetype(y) * p.stride; }
-inline quint32* row(const Plane& p, int y) { return p.bits + qsizetype(y) * p.stride; }
+inline const quint32* row(const ConstPlane& p, int y) {
+    return p.bits + qsizetype(y) * p.stride;
+}
+inline quint32* row(const Plane& p, int y) {
+    return p.bits + qsizetype(y) * p.stride;
+}
 
 // Where source pixel (x, y) lands after a quarter turn of a w × h source.
 inline quint32& landing(const Plane& dst, int w, int h, int x, int y, bool clockwise) {
@@ -67,12 +71,18 @@ inline void transpose4(const quint32* s, qsizetype stride, __m128i& c0, __m128i&
     c3 = _mm_unpackhi_epi64(ab1, cd1);
 }
 
-inline __m128i reversed(__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)); }
+inline __m128i reversed(__m128i v) {
+    return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+}
 
-inline void store(quint32* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline void store(quint32* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 // Asks for the lines of the source tile at (tx, ty) and of the places it lands, one tile ahead.
-void prefetchTile(const ConstPlane& src, const Plane& dst, int tx, int ty, bool clockwise) {
+// Inlined by force: as a call of its own, the compiler finds it without effect and drops it.
+[[gnu::always_inline]] inline void prefetchTile(const ConstPlane& src, const Plane& dst, int tx,
+                                                int ty, bool clockwise) {
     const int w = src.width, h = src.height;
     if (tx >= w) {
         tx = 0;
@@ -93,7 +103,7 @@ void prefetchTile(const ConstPlane& src, const Plane& dst, int tx, int ty, bool 
 
 // Four-by-four transposes over cache-sized tiles of the source, with the next tile fetched
 // while this one is turned.
-void quarterTurnCached(const ConstPlane& src, const Plane& dst, bool clockwise) {
+template <bool clockwise> void quarterTurnCached(const ConstPlane& src, const Plane& dst) {
     const int w = src.width, h = src.height;
     const qsizetype ss = src.stride;
     const qsizetype step = clockwise ? dst.stride : -dst.stride;
@@ -113,7 +123,7 @@ void quarterTurnCached(const ConstPlane& src, const Plane& dst, bool clockwise) 
                 for (; x + 4 <= xe; x += 4, d += 4 * step) {
                     __m128i c0, c1, c2, c3;
                     transpose4(s + x, ss, c0, c1, c2, c3);
-                    if (clockwise) {
+                    if constexpr (clockwise) {
                         c0 = reversed(c0);
                         c1 = reversed(c1);
                         c2 = reversed(c2);
@@ -134,7 +144,7 @@ void quarterTurnCached(const ConstPlane& src, const Plane& dst, bool clockwise) 
 // For frames larger than the cache: each 16 × 16 tile is turned into a buffer and written out
 // as whole cache lines with non-temporal stores. Needs destination rows on 64-byte boundaries;
 // source bands are laid so that every tile lands on whole lines.
-void quarterTurnStreaming(const ConstPlane& src, const Plane& dst, bool clockwise) {
+template <bool clockwise> void quarterTurnStreaming(const ConstPlane& src, const Plane& dst) {
     constexpr int T = StreamTile;
     const int w = src.width, h = src.height;
     const qsizetype ss = src.stride;
@@ -158,7 +168,7 @@ void quarterTurnStreaming(const ConstPlane& src, const Plane& dst, bool clockwis
                 for (int j = 0; j < T; j += 4) {
                     __m128i c0, c1, c2, c3;
                     transpose4(band + i * ss + tx + j, ss, c0, c1, c2, c3);
-                    if (clockwise) {
+                    if constexpr (clockwise) {
                         const int at = T - 4 - i;
                         _mm_store_si128(reinterpret_cast<__m128i*>(&tile[j][at]), reversed(c0));
                         _mm_store_si128(reinterpret_cast<__m128i*>(&tile[j + 1][at]), reversed(c1));
@@ -197,10 +207,16 @@ void quarterTurn(const ConstPlane& src, const Plane& dst, bool clockwise, Stores
     if (stores == Stores::Automatic)
         stores = qsizetype(src.width) * src.height * 4 >= streamingBytes() ? Stores::Streaming
                                                                            : Stores::Cached;
-    if (stores == Stores::Streaming && linesAligned)
-        quarterTurnStreaming(src, dst, clockwise);
-    else
-        quarterTurnCached(src, dst, clockwise);
+    if (stores == Stores::Streaming && linesAligned) {
+        if (clockwise)
+            quarterTurnStreaming<true>(src, dst);
+        else
+            quarterTurnStreaming<false>(src, dst);
+    } else if (clockwise) {
+        quarterTurnCached<true>(src, dst);
+    } else {
+        quarterTurnCached<false>(src, dst);
+    }
 #else
     Q_UNUSED(stores);
     for (int ty = 0; ty < src.height; ty += CachedTile)
@@ -266,6 +282,33 @@ void freeAngleSize(int width, int height, int degrees, int& turnedWidth, int& tu
     turnedHeight = std::max(1, int(std::ceil(width * s + height * c - slack)));
 }
 
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b) {
+    const qint64 q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+qint64 ceilDiv(qint64 a, qint64 b) {
+    return -floorDiv(-a, b);
+}
+
+// The x for which 0 <= start + x·step < limit, as [first, last]; empty when first > last.
+void insideSpan(qint64 start, qint64 step, qint64 limit, qint64& first, qint64& last) {
+    if (step > 0) {
+        first = std::max(first, ceilDiv(-start, step));
+        last = std::min(last, floorDiv(limit - 1 - start, step));
+    } else if (step < 0) {
+        first = std::max(first, ceilDiv(limit - 1 - start, step));
+        last = std::min(last, floorDiv(-start, step));
+    } else if (start < 0 || start >= limit) {
+        first = 1;
+        last = 0;
+    }
+}
+
+} // namespace
+
 void freeAngle(const ConstPlane& src, const Plane& dst, int degrees, quint32 background) {
     const double radians = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(radians), s = std::sin(radians);
@@ -275,17 +318,27 @@ void freeAngle(const ConstPlane& src, const Plane& dst, int degrees, quint32 bac
     constexpr double one = 4294967296.0;
     const qint64 stepX = std::llround(c * one);
     const qint64 stepY = std::llround(s * one);
+    const qint64 limitX = qint64(src.width) << 32, limitY = qint64(src.height) << 32;
     const double dx0 = 0.5 - dst.width / 2.0;
-    const auto w = unsigned(src.width), h = unsigned(src.height);
     for (int y = 0; y < dst.height; ++y) {
         const double dy = y + 0.5 - dst.height / 2.0;
-        qint64 fx = std::llround((src.width / 2.0 + c * dx0 - s * dy) * one);
-        qint64 fy = std::llround((src.height / 2.0 + s * dx0 + c * dy) * one);
+        const qint64 fx = std::llround((src.width / 2.0 + c * dx0 - s * dy) * one);
+        const qint64 fy = std::llround((src.height / 2.0 + s * dx0 + c * dy) * one);
+        // The source covers one stretch of each row, found with the same arithmetic as the
+        // samples, so the stretch needs no test per pixel.
+        qint64 first = 0, last = dst.width - 1;
+        insideSpan(fx, stepX, limitX, first, last);
+        insideSpan(fy, stepY, limitY, first, last);
         quint32* d = row(dst, y);
-        for (int x = 0; x < dst.width; ++x, fx += stepX, fy += stepY) {
-            const auto sx = unsigned(fx >> 32), sy = unsigned(fy >> 32);
-            d[x] = (sx < w && sy < h) ? row(src, int(sy))[sx] : background;
+        if (first > last) {
+            std::fill(d, d + dst.width, background);
+            continue;
         }
+        std::fill(d, d + first, background);
+        qint64 sx = fx + first * stepX, sy = fy + first * stepY;
+        for (qint64 x = first; x <= last; ++x, sx += stepX, sy += stepY)
+            d[x] = src.bits[(sy >> 32) * src.stride + (sx >> 32)];
+        std::fill(d + last + 1, d + dst.width, background);
     }
 }
 

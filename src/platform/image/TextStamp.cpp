@@ -38,7 +38,8 @@ inline quint32 darken(quint32 pixel, quint32 a) {
 
 } // namespace
 
-TextStamp::TextStamp(QString family) : family_(std::move(family)) {}
+TextStamp::TextStamp(QString family)
+    : family_(std::move(family)) {}
 
 void TextStamp::setFamily(const QString& family) {
     if (family == family_)
@@ -50,7 +51,9 @@ void TextStamp::setFamily(const QString& family) {
     rendered_ = QImage();
 }
 
-QString TextStamp::resolvedFamily() { return QFontInfo(makeFont(family_, 32)).family(); }
+QString TextStamp::resolvedFamily() {
+    return QFontInfo(makeFont(family_, 32)).family();
+}
 
 const TextStamp::CellShape& TextStamp::cellShape() {
     if (shape_.cellPerEm > 0)
@@ -142,7 +145,8 @@ void TextStamp::draw(QImage& picture, const QString& text, int cellHeight) {
     }
     // Black over an opaque picture only darkens it: blended here without a painter per frame.
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* coverage = reinterpret_cast<const quint32*>(rendered_.constScanLine(y - at.y()));
+        const auto* coverage =
+            reinterpret_cast<const quint32*>(rendered_.constScanLine(y - at.y()));
         auto* d = reinterpret_cast<quint32*>(picture.scanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
             const quint32 a = coverage[x - at.x()] >> 24;

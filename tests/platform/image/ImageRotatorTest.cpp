@@ -1,5 +1,6 @@
-#include "platform/image/AlignedImage.h"
 #include "platform/image/ImageRotator.h"
+
+#include "platform/image/AlignedImage.h"
 #include "platform/image/RotationKernels.h"
 
 #include <QImage>
@@ -51,8 +52,9 @@ QImage quarterByDefinition(const QImage& src, bool clockwise) {
     QImage out(src.height(), src.width(), QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
-            out.setPixel(x, y, clockwise ? src.pixel(y, src.height() - 1 - x)
-                                         : src.pixel(src.width() - 1 - y, x));
+            out.setPixel(x, y,
+                         clockwise ? src.pixel(y, src.height() - 1 - x)
+                                   : src.pixel(src.width() - 1 - y, x));
     return out;
 }
 
@@ -83,17 +85,17 @@ TEST_P(QuarterTurns, MovePixelsExactlyInPlaceAndIntoATarget) {
     EXPECT_EQ(source, fromRows({{a, b, c}, {d, e, f}})) << "the source is left alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ImageRotator, QuarterTurns,
-    ::testing::Values(QuarterCase{0, {{a, b, c}, {d, e, f}}},
-                      QuarterCase{90, {{c, f}, {b, e}, {a, d}}},       // anticlockwise
-                      QuarterCase{180, {{f, e, d}, {c, b, a}}},
-                      QuarterCase{270, {{d, a}, {e, b}, {f, c}}},      // clockwise
-                      QuarterCase{-90, {{d, a}, {e, b}, {f, c}}},      // clockwise
-                      QuarterCase{-270, {{c, f}, {b, e}, {a, d}}},
-                      QuarterCase{450, {{c, f}, {b, e}, {a, d}}},
-                      QuarterCase{-180, {{f, e, d}, {c, b, a}}},
-                      QuarterCase{720, {{a, b, c}, {d, e, f}}}));
+INSTANTIATE_TEST_SUITE_P(ImageRotator, QuarterTurns,
+                         ::testing::Values(QuarterCase{0, {{a, b, c}, {d, e, f}}},
+                                           QuarterCase{90,
+                                                       {{c, f}, {b, e}, {a, d}}}, // anticlockwise
+                                           QuarterCase{180, {{f, e, d}, {c, b, a}}},
+                                           QuarterCase{270, {{d, a}, {e, b}, {f, c}}}, // clockwise
+                                           QuarterCase{-90, {{d, a}, {e, b}, {f, c}}}, // clockwise
+                                           QuarterCase{-270, {{c, f}, {b, e}, {a, d}}},
+                                           QuarterCase{450, {{c, f}, {b, e}, {a, d}}},
+                                           QuarterCase{-180, {{f, e, d}, {c, b, a}}},
+                                           QuarterCase{720, {{a, b, c}, {d, e, f}}}));
 
 // The vector kernels work in 4 × 4 blocks and 16- or 32-pixel tiles; odd sizes leave ragged
 // edges on every side, and both ways of storing must give the same pixels.
@@ -107,14 +109,15 @@ TEST(ImageRotator, QuarterTurnKernelsAreExactOnRaggedSizes) {
                 QImage target = createAlignedImage(size.transposed(), QImage::Format_RGB32);
                 target.fill(0u);
                 RotationKernels::quarterTurn(
-                    {reinterpret_cast<const quint32*>(source.constBits()), source.bytesPerLine() / 4,
-                     source.width(), source.height()},
+                    {reinterpret_cast<const quint32*>(source.constBits()),
+                     source.bytesPerLine() / 4, source.width(), source.height()},
                     {reinterpret_cast<quint32*>(target.bits()), target.bytesPerLine() / 4,
                      target.width(), target.height()},
                     clockwise, stores);
-                EXPECT_EQ(target, expected) << size.width() << "x" << size.height()
-                                            << (clockwise ? " clockwise" : " anticlockwise")
-                                            << (stores == Stores::Cached ? " cached" : " streaming");
+                EXPECT_EQ(target, expected)
+                    << size.width() << "x" << size.height()
+                    << (clockwise ? " clockwise" : " anticlockwise")
+                    << (stores == Stores::Cached ? " cached" : " streaming");
             }
         }
     }

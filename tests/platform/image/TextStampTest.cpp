@@ -35,7 +35,7 @@ TEST(TextStamp, TimesNewRomanResolvesToItsMetricTwin) {
 
 struct SizeCase {
     int pictureWidth;
-    int cellHeight; // width × 45 / 1600, as the live stamp asks
+    int cellHeight;  // width × 45 / 1600, as the live stamp asks
     int digitHeight; // ink of the digits: about 0.6 of the cell in this family
 };
 

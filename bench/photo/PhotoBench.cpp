@@ -1,0 +1,219 @@
+// The photo command's JPEG work on a 2592 × 1944 live picture at quality 100, against
+// libjpeg-turbo's own cjpeg on the same pixels with the same settings (4:2:0, accurate integer
+// DCT, baseline Huffman coding), in the same run. Files go to a temporary folder under TMPDIR.
+//
+//   Photo/save          JpegEncoder::save as the photo command calls it: compression straight
+//                       from the RGB32 bytes, then a temporary file that is flushed to disk and
+//                       renamed over the photo's name
+//   Photo/encode        the compression alone, into memory
+//   Cjpeg/process       `cjpeg -quality 100 -sample 2x2 -dct int -outfile ... frame.ppm` started
+//                       and waited for as a process (posix_spawn), reading the same pixels from a
+//                       PPM file that sits in the page cache
+//   Libjpeg/inprocess   the same compression through libjpeg's own API in this process, from the
+//                       PPM's RGB rows in memory, written with stdio (no flush to disk)
+
+#include "../pipeline/RatioReporter.h"
+#include "platform/codecs/JpegEncoder.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <jpeglib.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int width = 2592, height = 1944;
+
+struct Fixture {
+    QTemporaryDir folder;
+    QImage picture; // what the live view holds
+    QByteArray rgb; // the same pixels as RGB triples
+    QString ppmPath, cjpegPath, photoPath, libjpegPath, cjpeg;
+};
+
+// A specimen under the microscope: soft cells on a bright field, fine texture and sensor noise.
+QImage specimen() {
+    QImage picture(width, height, QImage::Format_RGB32);
+    quint32 noise = 2024;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const double cells =
+                std::sin(x * 0.021) * std::cos(y * 0.017) + std::sin((x + y) * 0.0063);
+            const double texture = std::sin(x * 0.31 + y * 0.07) * 6;
+            const int grain = int(noise >> 28) - 8;
+            const int base = int(170 + 45 * cells + texture) + grain;
+            row[x] = qRgb(std::clamp(base + 20, 0, 255), std::clamp(base - 25, 0, 255),
+                          std::clamp(base + 35 - int(30 * cells), 0, 255));
+        }
+    }
+    return picture;
+}
+
+Fixture& fixture() {
+    static Fixture f = [] {
+        Fixture f;
+        f.picture = specimen();
+        f.rgb.resize(qsizetype(width) * height * 3);
+        char* out = f.rgb.data();
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(f.picture.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                *out++ = char(qRed(row[x]));
+                *out++ = char(qGreen(row[x]));
+                *out++ = char(qBlue(row[x]));
+            }
+        }
+        f.ppmPath = f.folder.filePath(QStringLiteral("frame.ppm"));
+        QFile ppm(f.ppmPath);
+        if (ppm.open(QIODevice::WriteOnly)) {
+            ppm.write(QByteArray("P6\n") + QByteArray::number(width) + ' ' +
+                      QByteArray::number(height) + "\n255\n");
+            ppm.write(f.rgb);
+        }
+        f.cjpegPath = f.folder.filePath(QStringLiteral("cjpeg.jpg"));
+        f.photoPath = f.folder.filePath(QStringLiteral("photo.jpg"));
+        f.libjpegPath = f.folder.filePath(QStringLiteral("libjpeg.jpg"));
+        f.cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
+        return f;
+    }();
+    return f;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void photoSave(benchmark::State& state) {
+    Fixture& f = fixture();
+    JpegEncoder encoder;
+    for (auto _ : state) {
+        if (!encoder.save(f.picture, f.photoPath, 100)) {
+            state.SkipWithError(encoder.errorString().toUtf8().constData());
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFile(f.photoPath).size());
+}
+
+void photoEncode(benchmark::State& state) {
+    Fixture& f = fixture();
+    JpegEncoder encoder;
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray jpeg = encoder.encode(f.picture, 100);
+        size = jpeg.size();
+        benchmark::DoNotOptimize(jpeg.constData());
+    }
+    state.counters["bytes"] = double(size);
+}
+
+void cjpegProcess(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (f.cjpeg.isEmpty()) {
+        state.SkipWithError("cjpeg is not installed (libjpeg-turbo-progs)");
+        return;
+    }
+    const QByteArray program = f.cjpeg.toLocal8Bit(), out = f.cjpegPath.toLocal8Bit(),
+                     in = f.ppmPath.toLocal8Bit();
+    const char* argv[] = {
+        program.constData(), "-quality",      "100",          "-sample", "2x2", "-dct", "int",
+        "-outfile",          out.constData(), in.constData(), nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("cjpeg failed");
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFile(f.cjpegPath).size());
+}
+
+void libjpegInProcess(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QByteArray path = f.libjpegPath.toLocal8Bit();
+    for (auto _ : state) {
+        FILE* file = std::fopen(path.constData(), "wb");
+        if (!file) {
+            state.SkipWithError("cannot write the libjpeg file");
+            break;
+        }
+        jpeg_compress_struct cinfo;
+        jpeg_error_mgr error;
+        cinfo.err = jpeg_std_error(&error);
+        jpeg_create_compress(&cinfo);
+        jpeg_stdio_dest(&cinfo, file);
+        cinfo.image_width = width;
+        cinfo.image_height = height;
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&cinfo); // 4:2:0, islow DCT, baseline, standard tables: as cjpeg
+        jpeg_set_quality(&cinfo, 100, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(f.rgb.data() +
+                                                      qsizetype(cinfo.next_scanline) * width * 3);
+            jpeg_write_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(file);
+    }
+    state.counters["bytes"] = double(QFile(f.libjpegPath).size());
+}
+
+void configure(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.5)
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+
+    configure(benchmark::RegisterBenchmark("Photo/save", photoSave));
+    configure(benchmark::RegisterBenchmark("Photo/encode", photoEncode));
+    configure(benchmark::RegisterBenchmark("Cjpeg/process", cjpegProcess));
+    configure(benchmark::RegisterBenchmark("Libjpeg/inprocess", libjpegInProcess));
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nPhoto at %dx%d, quality 100, 4:2:0 (medians of this run):\n", width, height);
+    bool met = reporter.printRatio("save (encode, write, sync, rename) / cjpeg", "Photo/save",
+                                   "Cjpeg/process", 1.15);
+    reporter.printRatio("save / libjpeg in this process", "Photo/save", "Libjpeg/inprocess");
+    reporter.printRatio("encode alone / libjpeg in this process", "Photo/encode",
+                        "Libjpeg/inprocess");
+
+    const Fixture& f = fixture();
+    const QByteArray ours = contents(f.photoPath), theirs = contents(f.cjpegPath);
+    if (!ours.isEmpty() && !theirs.isEmpty())
+        std::printf("  same work: our photo is %lld bytes, cjpeg's %lld bytes; the files are %s\n",
+                    qint64(ours.size()), qint64(theirs.size()),
+                    ours == theirs ? "identical" : "different");
+    std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// The console report of Google Benchmark, keeping each benchmark's time per iteration (the
+// median when it ran repeatedly) so that ratios against a baseline of the same run can be
+// printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    medians_[run.run_name.function_name] = seconds;
+            } else {
+                singles_[run.run_name.function_name] = seconds;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Seconds per iteration, or 0 when the benchmark did not run.
+    double seconds(const std::string& name) const {
+        if (auto found = medians_.find(name); found != medians_.end())
+            return found->second;
+        if (auto found = singles_.find(name); found != singles_.end())
+            return found->second;
+        return 0;
+    }
+
+    // One line: the label, name's time over baseline's, and the goal when there is one (0: none).
+    // Returns false when a goal was missed.
+    bool printRatio(const std::string& label, const std::string& name, const std::string& baseline,
+                    double goal = 0) const {
+        const double numerator = seconds(name), denominator = seconds(baseline);
+        if (numerator <= 0 || denominator <= 0) {
+            std::printf("  %-44s (not run)\n", label.c_str());
+            return true;
+        }
+        const double ratio = numerator / denominator;
+        if (goal > 0) {
+            const bool met = ratio <= goal;
+            std::printf("  %-44s %6.2fx   goal <= %.2fx: %s\n", label.c_str(), ratio, goal,
+                        met ? "met" : "MISSED");
+            return met;
+        }
+        std::printf("  %-44s %6.2fx\n", label.c_str(), ratio);
+        return true;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+    std::map<std::string, double> singles_;
+};
