@@ -132,7 +132,6 @@ TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
             [this] { WindowMessage::post(this, ButtonMessageNumber); },
         });
 
-    ensurePolished(); // sizes depend on the style, which is applied on polishing
     resize(DesignClientSize);
     layoutNow(this);
     DesignViewWidth = View1->width();
