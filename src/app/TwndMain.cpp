@@ -9,7 +9,9 @@
 #include "capture/LiveConnection.h"
 #include "capture/ViewCommands.h"
 #include "i18n/Langchoice.h"
-#include "library/stores/ThumbnailStores.h"
+#include "library/media/MediaLibrary.h"
+#include "library/photo/PhotoCapture.h"
+#include "library/recording/VideoRecorder.h"
 #include "i18n/MainWindowTexts.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
@@ -109,9 +111,22 @@ TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
     VideoFolder = AppFolders::withTrailingSeparator(VideoFolder);
     AppFolders::createFolder(VideoFolder);
 
-    ThumbnailStores::LoadThumbnailStore(AppDataFolder + ThumbnailStores::photoStoreName, *MView1);
-    ThumbnailStores::LoadThumbnailStore(AppDataFolder + ThumbnailStores::videoStoreName,
-                                        *VideoList);
+    Library = std::make_unique<MediaLibrary>(
+        MediaLibrary::Controls{PageControl1, spSkinTabSheet1, spSkinTabSheet2, MView1, VideoList,
+                               ImagePanel, ImageView, ImageStatus, Copy1, this},
+        MediaLibrary::Folders{AppDataFolder, PhotoFolder, VideoFolder});
+    Library->LoadThumbnailStores();
+    Photos = std::make_unique<PhotoCapture>(PhotoCapture::Controls{View1, MView1}, PhotoFolder,
+                                            [this] { return Capture(); });
+    Recorder = std::make_unique<VideoRecorder>(
+        VideoRecorder::Controls{Video1,     VideoButton, Timer1,     Photo1,     PhotoButton,
+                                N3202401,   N6404801,    N128010241, N160012002, N20481536,
+                                N25921944,  DateTime1,   On1,        Off1,       Capture1,
+                                skin11,     skin21,      skin31,     VideoFilter1, View1,
+                                VideoList},
+        VideoRecorder::Values{Recording, VideoFolder, CaptureWidth},
+        VideoRecorder::Glyphs{ToolbarGlyphs::video(), QIcon()}, [this] { return Capture(); });
+    connectMediaCommands();
 
     MaxFormatWidth = 0;
     MaxFormatHeight = 0;
@@ -437,6 +452,11 @@ void TwndMain::FormCreate() {
                     ButtonOpen(name.constData());
             },
             [this] {
+                // The recording ends with the device; its controls come back for the next one.
+                const bool wasRecording = Recording == 1;
+                Recorder->AbortRecording();
+                if (wasRecording)
+                    Recorder->SetRecordingMode(false);
                 SaveThumbnailStores();
                 SaveSettings();
             },
@@ -471,6 +491,7 @@ CaptureDevice* TwndMain::Capture() const { return Connection ? Connection->Captu
 void TwndMain::FormDestroy() {
     Pipeline->setCapture(nullptr);
     Connection.reset();
+    Recorder->AbortRecording();
     SaveThumbnailStores();
     // A settings file that cannot be written is reported; the button library is still closed.
     ErrorReporter::guard([this] { SaveSettings(); });
@@ -488,8 +509,58 @@ void TwndMain::AboutUSBmicroscope1Click() {
     about.exec();
 }
 
-void TwndMain::ButtonMessage() {
-    // The photo command arrives with the photo capture; until then a press takes nothing.
+void TwndMain::ButtonMessage() { Photo1Click(); }
+
+void TwndMain::connectMediaCommands() {
+    connect(Photo1, &QAction::triggered, this, &TwndMain::Photo1Click);
+    connect(PhotoButton, &QToolButton::clicked, this, &TwndMain::PhotoButtonClick);
+    connect(Video1, &QAction::triggered, this, &TwndMain::Video1Click);
+    connect(VideoButton, &QToolButton::clicked, this, &TwndMain::VideoButtonClick);
+    connect(Timer1, &QTimer::timeout, this, &TwndMain::Timer1Timer);
+    connect(PopM, &QMenu::aboutToShow, this, &TwndMain::PopM1Popup);
+    connect(Save1, &QAction::triggered, this, &TwndMain::Save1Click);
+    connect(Copy1, &QAction::triggered, this, &TwndMain::Copy1Click);
+    connect(Delete1, &QAction::triggered, this, &TwndMain::Delete1Click);
+    connect(DeleteAll1, &QAction::triggered, this, &TwndMain::DeleteAll1Click);
+    connect(Import1, &QAction::triggered, this, &TwndMain::Import1Click);
+    connect(spSkinButtonLabel1, &QToolButton::clicked, this, &TwndMain::Import1Click);
+    connect(PhotosDirectory1, &QAction::triggered, this, &TwndMain::PhotosDirectory1Click);
+    connect(VideosDirectory1, &QAction::triggered, this, &TwndMain::VideosDirectory1Click);
+    connect(MView1, &ThumbnailList::hovered, this, &TwndMain::MView1MouseMove);
+    for (ThumbnailList* list : {MView1, VideoList}) {
+        connect(list, &ThumbnailList::mouseDown, this, &TwndMain::MView1MouseDown);
+        connect(list, &ThumbnailList::contextMenuRequestedAt, this,
+                [this](int, const QPoint& at) { PopM->popup(at); });
+    }
+    connect(View1, &BitmapView::keyReleased, this, &TwndMain::View1KeyUp);
+    ImageView->installEventFilter(this);
+}
+
+SaveAviThread* TwndMain::AviThread() const { return Recorder ? Recorder->AviThread() : nullptr; }
+
+void TwndMain::Photo1Click() { Photos->Photo1Click(); }
+void TwndMain::PhotoButtonClick() { Photo1Click(); }
+void TwndMain::Video1Click() { Recorder->Video1Click(); }
+void TwndMain::VideoButtonClick() { Video1Click(); }
+void TwndMain::Timer1Timer() { Recorder->Timer1Timer(); }
+void TwndMain::SetRecordingMode(bool on) { Recorder->SetRecordingMode(on); }
+void TwndMain::PopM1Popup() { Library->PopM1Popup(); }
+void TwndMain::Save1Click() { Library->Save1Click(); }
+void TwndMain::Copy1Click() { Library->Copy1Click(); }
+void TwndMain::Delete1Click() { Library->Delete1Click(); }
+void TwndMain::DeleteAll1Click() { Library->DeleteAll1Click(); }
+void TwndMain::Import1Click() { Library->Import1Click(); }
+void TwndMain::PhotosDirectory1Click() { Library->PhotosDirectory1Click(); }
+void TwndMain::VideosDirectory1Click() { Library->VideosDirectory1Click(); }
+void TwndMain::MView1MouseMove(int index) { Library->MView1MouseMove(index); }
+void TwndMain::MView1MouseDown(int index, Qt::MouseButtons buttons) {
+    Library->MView1MouseDown(index, buttons);
+}
+void TwndMain::ImageViewMouseMove() { Library->ImageViewMouseMove(); }
+
+void TwndMain::View1KeyUp(int key) {
+    if (key == Qt::Key_F12)
+        Photo1Click();
 }
 
 void TwndMain::Clockwise901Click() { Commands->Clockwise901Click(); }
@@ -586,10 +657,7 @@ void TwndMain::SaveSettings() {
     SettingsFile::save(AppDataFolder, s);
 }
 
-void TwndMain::SaveThumbnailStores() {
-    ThumbnailStores::save(AppDataFolder + ThumbnailStores::photoStoreName, *MView1);
-    ThumbnailStores::save(AppDataFolder + ThumbnailStores::videoStoreName, *VideoList);
-}
+void TwndMain::SaveThumbnailStores() { Library->SaveThumbnailStores(); }
 
 void TwndMain::BindButtonLibrary() {
     ButtonLibrary.load(QByteArrayLiteral("libsnapvek.so"));
@@ -637,5 +705,7 @@ bool TwndMain::event(QEvent* event) {
 bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == View1 && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == ImageView && event->type() == QEvent::MouseMove)
+        ImageViewMouseMove();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -10,6 +10,10 @@
 class BitmapView;
 class CaptureDevice;
 class FramePipeline;
+class MediaLibrary;
+class PhotoCapture;
+class SaveAviThread;
+class VideoRecorder;
 class LiveConnection;
 class ViewCommands;
 class QAction;
@@ -68,6 +72,11 @@ public:
     // The live picture's per-frame work, and the commands that shape it.
     std::unique_ptr<FramePipeline> Pipeline;
     std::unique_ptr<ViewCommands> Commands;
+    // The media lists and their commands, photo capture and video recording.
+    std::unique_ptr<MediaLibrary> Library;
+    std::unique_ptr<PhotoCapture> Photos;
+    std::unique_ptr<VideoRecorder> Recorder;
+    SaveAviThread* AviThread() const;
 
     // Controls, under their form names.
     QToolBar* Toolbar = nullptr;
@@ -165,6 +174,25 @@ public slots:
     void View1DblClick();
     void ImageViewKeyUp(int key);
     void VideoFilter1Click();
+    void View1KeyUp(int key);
+
+    void Photo1Click();
+    void PhotoButtonClick();
+    void Video1Click();
+    void VideoButtonClick();
+    void Timer1Timer();
+    void SetRecordingMode(bool on);
+    void PopM1Popup();
+    void Save1Click();
+    void Copy1Click();
+    void Delete1Click();
+    void DeleteAll1Click();
+    void Import1Click();
+    void PhotosDirectory1Click();
+    void VideosDirectory1Click();
+    void MView1MouseMove(int index);
+    void MView1MouseDown(int index, Qt::MouseButtons buttons);
+    void ImageViewMouseMove();
     void ButtonMessage();
 
     // Applies the current language table to the window's texts.
@@ -208,6 +236,7 @@ private:
     void buildControls();
     void chooseLanguage(const char* languageName, QAction* item);
     void chooseSkin(int number);
+    void connectMediaCommands();
     void buildMenus();
     void buildToolbar();
     QWidget* buildPanel1();

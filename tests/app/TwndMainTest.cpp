@@ -4,6 +4,7 @@
 #include "library/stores/ThumbnailStores.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/WindowMessage.h"
 #include "platform/thumbs/ThumbnailList.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
@@ -178,4 +179,45 @@ TEST_F(MainWindowFixture, UnofferedCaptureSizeFallsBackAndIsSavedSo) {
     }
     const QByteArray text = settingsText();
     EXPECT_TRUE(text.contains("width=640\nheight=480\n"));
+}
+
+TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
+    auto registry = VirtualDeviceRegistry::withDefaultMicroscope();
+    const int device = registry->pluggedDevices().first();
+    auto window = std::make_unique<TwndMain>(DeviceBackends::virtualDevices(registry));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Capture() && window->Capture()->Connected(); },
+                                5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->View1->bitmap().isNull(); }, 5000));
+
+    WindowMessage::post(window.get(), TwndMain::ButtonMessageNumber);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->MView1->imageCount() == 1; }, 5000));
+    registry->pressSnapshotButton(device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->MView1->imageCount() == 2; }, 5000));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(QFile::exists(window->MView1->imageFileName(i)));
+
+    window->Video1Click();
+    ASSERT_EQ(window->Recording, 1);
+    EXPECT_FALSE(window->Photo1->isEnabled());
+    QTest::qWait(300);
+    registry->unplug(device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Panel2->isVisible(); }, 5000));
+    EXPECT_EQ(window->Recording, 0);
+    EXPECT_TRUE(window->Photo1->isEnabled()); // the controls are usable again
+    EXPECT_EQ(window->VideoList->imageCount(), 0);
+    const QStringList videos = QDir(window->VideoFolder).entryList({"*.avi"});
+    ASSERT_EQ(videos.size(), 1);
+
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
+                            "stream=codec_name,nb_read_frames", "-of", "csv=p=0",
+                            window->VideoFolder + videos[0]});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_TRUE(probe.readAllStandardOutput().startsWith("rawvideo,"));
+
+    window.reset(); // the stores hold the photos for the next start
+    TwndMain again(DeviceBackends::virtualDevices(registry));
+    EXPECT_EQ(again.MView1->imageCount(), 2);
 }

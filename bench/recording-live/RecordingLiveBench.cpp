@@ -1,0 +1,208 @@
+// Recording the live picture of the virtual microscope with the real pacing thread, against the
+// 28 ms pacing alone, in the same run. Files go to a temporary folder under TMPDIR.
+//
+//   Pacing/<size>      the pacing loop with an empty request: what 28 ms of sleep plus a blocking
+//                      call to the GUI thread allow while the microscope streams
+//   Recording/<size>   SaveAviThread recording the live view for a few seconds; frames skipped
+//                      because the disk fell behind count as not written
+//
+// Each reports its time per frame (so the ratio is recording over pacing), frames per second,
+// and the longest time the GUI thread went without serving its event loop.
+
+#include "library/recording/SaveAviThread.h"
+#include "platform/BitmapView.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/capture/CaptureFactory.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int recordMs = 4000;
+constexpr double nominalFps = 1000.0 / SaveAviThread::pauseMs;
+
+// The virtual microscope's specimen streaming into a live view, as the live pipeline copies it.
+struct LiveView {
+    std::shared_ptr<VirtualDeviceRegistry> registry =
+        VirtualDeviceRegistry::withDefaultMicroscope();
+    std::unique_ptr<CaptureDevice> capture =
+        CaptureFactory(QStringLiteral("virtual"), registry).create();
+    BitmapView view;
+
+    LiveView(int width, int height) {
+        capture->SetVideoInput(0);
+        capture->EnableSampleGrabber(true);
+        capture->ExConnect(width, height, QString());
+        QObject::connect(capture.get(), &CaptureDevice::newFrame, &view,
+                         [this] { capture->GetSample(view.bitmap()); });
+        capture->Run();
+        QDeadlineTimer deadline(10000);
+        while (view.bitmap().isNull() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+// The longest gap between two turns of the GUI thread's event loop while it runs.
+struct StallWatch {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+
+    StallWatch() {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        timer.start();
+    }
+    double longestMs() const { return longest / 1e6; }
+};
+
+void runEventLoop(int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void report(benchmark::State& state, double seconds, qint64 frames, double stallMs) {
+    state.SetIterationTime(frames > 0 ? seconds / double(frames) : seconds);
+    state.counters["frames_per_s"] = frames / seconds;
+    state.counters["pct_of_1000/28"] = 100.0 * frames / seconds / nominalFps;
+    state.counters["max_gui_stall_ms"] = stallMs;
+}
+
+void pacing(benchmark::State& state, int width, int height) {
+    LiveView live(width, height);
+    QObject receiver;
+    for (auto _ : state) {
+        std::atomic<bool> stop = false;
+        std::atomic<qint64> served = 0;
+        QThread* worker = QThread::create([&] {
+            while (!stop.load()) {
+                QThread::msleep(SaveAviThread::pauseMs);
+                if (!stop.load())
+                    QMetaObject::invokeMethod(
+                        &receiver, [&] { served.fetch_add(1); }, Qt::BlockingQueuedConnection);
+            }
+        });
+        StallWatch watch;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        worker->start();
+        runEventLoop(recordMs);
+        const qint64 frames = served.load();
+        const double seconds = elapsed.nsecsElapsed() / 1e9;
+        stop.store(true);
+        while (!worker->wait(QDeadlineTimer(5)))
+            QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+        delete worker;
+        report(state, seconds, frames, watch.longestMs());
+    }
+}
+
+void recording(benchmark::State& state, int width, int height) {
+    LiveView live(width, height);
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        StallWatch watch;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        auto* recorder =
+            new SaveAviThread(folder.filePath(QStringLiteral("live.avi")), &live.view, width);
+        const QPointer<SaveAviThread> thread = recorder; // it deletes itself once stopped
+        runEventLoop(recordMs);
+        const qint64 dropped = recorder->framesDropped();
+        const qint64 frames = recorder->framesWritten();
+        const double seconds = elapsed.nsecsElapsed() / 1e9;
+        const double stall = watch.longestMs();
+        recorder->StopRecording(); // closing waits for the disk; not part of the pace
+        while (thread)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        report(state, seconds, frames, stall);
+        state.counters["dropped"] = double(dropped);
+    }
+}
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto& values = results[run.run_name.function_name];
+            values["seconds_per_frame"] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters)
+                values[name] = counter.value;
+        }
+    }
+    std::map<std::string, std::map<std::string, double>> results;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const struct {
+        const char* name;
+        int width, height;
+    } sizes[] = {{"640x480", 640, 480}, {"1280x1024", 1280, 1024}};
+    for (const auto& s : sizes) {
+        benchmark::RegisterBenchmark((std::string("Pacing/") + s.name).c_str(), pacing, s.width,
+                                     s.height)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Recording/") + s.name).c_str(), recording,
+                                     s.width, s.height)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nRatios (same run):\n");
+    bool met = true;
+    for (const auto& s : sizes) {
+        const auto pace = reporter.results.find(std::string("Pacing/") + s.name);
+        const auto rec = reporter.results.find(std::string("Recording/") + s.name);
+        if (pace == reporter.results.end() || rec == reporter.results.end())
+            continue;
+        const double ratio = rec->second["seconds_per_frame"] / pace->second["seconds_per_frame"];
+        const double pct = rec->second["pct_of_1000/28"];
+        const double stall = rec->second["max_gui_stall_ms"];
+        std::printf("  %-10s time per frame, recording / pacing alone: %.2fx\n", s.name, ratio);
+        if (s.width == 640) {
+            const bool ok = pct >= 90;
+            met = met && ok;
+            std::printf("  %-10s %.1f frames/s = %.0f%% of 1000/28   goal >= 90%%: %s\n", s.name,
+                        rec->second["frames_per_s"], pct, ok ? "met" : "MISSED");
+        } else {
+            const bool ok = stall <= 50;
+            met = met && ok;
+            std::printf("  %-10s longest GUI-thread stall %.1f ms (pacing alone %.1f ms)   goal "
+                        "<= 50 ms: %s\n",
+                        s.name, stall, pace->second["max_gui_stall_ms"], ok ? "met" : "MISSED");
+        }
+    }
+    benchmark::Shutdown();
+    return met ? 0 : 1;
+}

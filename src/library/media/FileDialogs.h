@@ -1,0 +1,13 @@
+#pragma once
+
+#include "library/media/MediaDialogs.h"
+
+// The media commands' dialogs as the user sees them.
+class FileDialogs : public MediaDialogs {
+public:
+    QString importFile(QWidget* parent) override;
+    QString chooseFolder(QWidget* parent, const QString& current) override;
+    std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture,
+                                         int jpegQuality) override;
+    QString saveVideo(QWidget* parent) override;
+};

@@ -1,0 +1,95 @@
+#include "library/media/ListCommands.h"
+
+#include "library/media/ClipboardImage.h"
+#include "library/media/FileCopy.h"
+#include "library/media/MediaDialogs.h"
+#include "library/media/MediaTabs.h"
+#include "library/media/PhotoPreview.h"
+#include "library/media/PictureFile.h"
+#include "platform/thumbs/ThumbnailList.h"
+
+#include <QAction>
+#include <QFile>
+
+namespace {
+constexpr int saveAsJpegQuality = 100;
+} // namespace
+
+ListCommands::ListCommands(const MediaTabs& tabs, PhotoPreview& preview, MediaDialogs& dialogs,
+                           QWidget* dialogParent, QAction* Copy1)
+    : tabs_(tabs)
+    , preview_(preview)
+    , dialogs_(dialogs)
+    , dialogParent_(dialogParent)
+    , Copy1_(Copy1) {}
+
+void ListCommands::PopM1Popup() {
+    Copy1_->setVisible(tabs_.activeTag() == MediaTabs::PhotoTag);
+}
+
+void ListCommands::Save1Click() {
+    switch (tabs_.activeTag()) {
+    case MediaTabs::PhotoTag: {
+        const ThumbnailList* list = tabs_.photoList();
+        const int index = list->selectedItem();
+        if (index < 0)
+            return;
+        // The photo becomes the picture on show, as it does for Copy.
+        if (!preview_.loadPhoto(list->imageFileName(index)))
+            return;
+        const QImage picture = preview_.picture();
+        const auto target = dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality);
+        if (target && !target->path.isEmpty())
+            PictureFile::save(picture, target->path, target->jpegQuality);
+        return;
+    }
+    case MediaTabs::VideoTag: {
+        const ThumbnailList* list = tabs_.videoList();
+        const int index = list->selectedItem();
+        if (index < 0)
+            return;
+        const QString source = list->imageFileName(index);
+        const QString target = dialogs_.saveVideo(dialogParent_);
+        if (!target.isEmpty())
+            FileCopy::replace(source, target);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void ListCommands::Copy1Click() {
+    const ThumbnailList* list = tabs_.photoList();
+    const int index = list->selectedItem();
+    if (index < 0)
+        return;
+    // An unreadable file copies nothing rather than whatever was on show before.
+    if (!preview_.loadPhoto(list->imageFileName(index)))
+        return;
+    ClipboardImage::copy(preview_.picture());
+}
+
+void ListCommands::Delete1Click() {
+    ThumbnailList* list = tabs_.activeList();
+    if (!list)
+        return;
+    const int index = list->selectedItem();
+    if (index < 0)
+        return;
+    const QString path = list->imageFileName(index);
+    list->deleteImage(index);
+    QFile::remove(path);
+}
+
+void ListCommands::DeleteAll1Click() {
+    if (ThumbnailList* list = tabs_.activeList())
+        list->clear();
+}
+
+void ListCommands::MView1MouseDown(int index, Qt::MouseButtons buttons) {
+    if (!(buttons & Qt::RightButton) || index < 0)
+        return;
+    if (ThumbnailList* list = tabs_.activeList())
+        list->setSelectedItem(index);
+}

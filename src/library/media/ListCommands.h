@@ -1,0 +1,40 @@
+#pragma once
+
+#include <Qt>
+
+class MediaDialogs;
+class MediaTabs;
+class PhotoPreview;
+class QAction;
+class QWidget;
+
+// The shared context menu of the two lists and the right-button selection. Each command works on
+// the selected entry of the shown list and does nothing without one; none asks for confirmation
+// and none reports a failure.
+class ListCommands {
+public:
+    ListCommands(const MediaTabs& tabs, PhotoPreview& preview, MediaDialogs& dialogs,
+                 QWidget* dialogParent, QAction* Copy1);
+
+    // Copy is offered on the photo tab only.
+    void PopM1Popup();
+    // Photo: saves the photo under a chosen name and type. Video: copies the file to a chosen
+    // name, replacing a file there.
+    void Save1Click();
+    // Puts the selected photo on the clipboard (the photo list's selection, whichever tab shows).
+    void Copy1Click();
+    // Removes the selected entry, then deletes its file; the entry goes even when the file
+    // cannot be deleted.
+    void Delete1Click();
+    // Empties the shown list; no file is deleted.
+    void DeleteAll1Click();
+    // A mouse button went down on a list over entry index (-1 for none).
+    void MView1MouseDown(int index, Qt::MouseButtons buttons);
+
+private:
+    const MediaTabs& tabs_;
+    PhotoPreview& preview_;
+    MediaDialogs& dialogs_;
+    QWidget* dialogParent_;
+    QAction* Copy1_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QImage;
+class QWidget;
+
+// The dialogs the media commands ask the user through. FileDialogs shows the real ones; a test
+// answers them itself.
+class MediaDialogs {
+public:
+    struct PhotoTarget {
+        QString path;
+        int jpegQuality = 100; // used when path names a JPEG file
+    };
+
+    virtual ~MediaDialogs() = default;
+
+    // One picture file to add to the photo list; empty when cancelled.
+    virtual QString importFile(QWidget* parent) = 0;
+    // A folder, starting at current; empty when cancelled. The result may lack the trailing "/".
+    virtual QString chooseFolder(QWidget* parent, const QString& current) = 0;
+    // Where and how to save picture; jpegQuality is the quality offered first.
+    virtual std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture,
+                                                 int jpegQuality) = 0;
+    // Where to save a copy of a video; empty when cancelled.
+    virtual QString saveVideo(QWidget* parent) = 0;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/codecs/JpegEncoder.h"
+
+#include <QString>
+#include <functional>
+
+class BitmapView;
+class CaptureDevice;
+class QDateTime;
+class ThumbnailList;
+
+// The photo command: the live picture, exactly as the live view holds it, becomes a JPEG file
+// in the photo folder and an entry at the end of the photo list. A photo that could not be
+// saved adds nothing; no outcome is ever reported.
+class PhotoCapture {
+public:
+    struct Controls {
+        BitmapView* View1;     // the live view; its bitmap is the photo
+        ThumbnailList* MView1; // the photo list
+    };
+
+    // photoFolder ends with "/" and is read at each photo; capture gives the current capture
+    // object (or none).
+    PhotoCapture(Controls controls, const QString& photoFolder,
+                 std::function<CaptureDevice*()> capture);
+
+    void Photo1Click();
+
+    // The photo's caption, its file name without ".jpg": the date and time as "yymmddHHnnss"
+    // followed by the tick count in decimal.
+    static QString caption(const QDateTime& when, quint32 ticks);
+
+    static constexpr int jpegQuality = 100;
+
+private:
+    Controls controls_;
+    const QString& photoFolder_;
+    std::function<CaptureDevice*()> capture_;
+    JpegEncoder IO1; // kept between photos: it reuses its compressor and buffer
+};

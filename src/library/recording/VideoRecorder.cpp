@@ -1,0 +1,226 @@
+#include "library/recording/VideoRecorder.h"
+
+#include "i18n/Langchoice.h"
+#include "library/recording/SaveAviThread.h"
+#include "platform/BitmapView.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/thumbs/ThumbnailCodec.h"
+#include "platform/thumbs/ThumbnailList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int stopPauseMs = 20;
+constexpr int stopSettleMs = 600;
+
+// The entry, or empty while the language table is not loaded.
+QString entryOf(int key) {
+    return LngTable.size() >= key ? LngEntry(key) : QString();
+}
+
+QIcon withRedDot(const QIcon& icon) {
+    QIcon marked;
+    const QList<QSize> sizes =
+        icon.availableSizes().isEmpty() ? QList<QSize>{QSize(32, 32)} : icon.availableSizes();
+    for (const QSize& size : sizes) {
+        QPixmap pixmap = icon.pixmap(size);
+        if (pixmap.isNull()) {
+            pixmap = QPixmap(size);
+            pixmap.fill(Qt::transparent);
+        }
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(220, 0, 0));
+        const int d = qMax(6, pixmap.width() / 3);
+        painter.drawEllipse(pixmap.width() - d - 1, 1, d, d);
+        painter.end();
+        marked.addPixmap(pixmap);
+    }
+    return marked;
+}
+
+// The still of the start, replaced whole; when it cannot be made, an older still is removed so
+// that the entry gets no thumbnail rather than another recording's.
+void saveStill(const QImage& picture, const QString& path) {
+    QSaveFile file(path);
+    if (!picture.isNull() && file.open(QIODevice::WriteOnly)) {
+        QImageWriter writer(&file, "bmp");
+        if (writer.write(picture) && file.commit())
+            return;
+        file.cancelWriting();
+    }
+    QFile::remove(path);
+}
+
+} // namespace
+
+VideoRecorder::VideoRecorder(Controls controls, Values values, Glyphs glyphs,
+                             std::function<CaptureDevice*()> capture, Clock clock)
+    : controls_(controls)
+    , values_(values)
+    , glyphs_(std::move(glyphs))
+    , capture_(std::move(capture))
+    , clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })) {
+    if (glyphs_.image2.isNull())
+        glyphs_.image2 = withRedDot(glyphs_.image1);
+}
+
+VideoRecorder::~VideoRecorder() {
+    if (AviThread_) {
+        AviThread_->StopRecording();
+        AviThread_ = nullptr;
+    }
+    waitForThreads();
+    if (busyCursor_)
+        QApplication::restoreOverrideCursor();
+}
+
+QString VideoRecorder::videoName(const QDateTime& when) {
+    return QLocale::c().toString(when, QStringLiteral("yyyyMMddHHmmss"));
+}
+
+void VideoRecorder::Video1Click() {
+    const QString name = videoName(clock_());
+    const CaptureDevice* capture = capture_ ? capture_() : nullptr;
+    if (!capture || !capture->Connected() || !capture->Running())
+        return;
+    if (values_.Recording == 1)
+        stop();
+    else
+        start(name);
+}
+
+QString VideoRecorder::freeVideoPath(const QString& folder, const QString& name) const {
+    // Two recordings started within one second would share a name; the later one gets a number
+    // instead of destroying the earlier file.
+    const auto taken = [this](const QString& path) {
+        return pathsUsed_.contains(path) || QFileInfo::exists(path);
+    };
+    QString path = folder + name + QStringLiteral(".avi");
+    for (int n = 2; taken(path); ++n)
+        path = folder + name + QStringLiteral("-%1.avi").arg(n);
+    return path;
+}
+
+void VideoRecorder::start(const QString& name) {
+    controls_.Timer1->start();
+    const QString folder = values_.VideoFolder;
+    const QString path = freeVideoPath(folder, name);
+    pathsUsed_.insert(path);
+    AviThread_ = new SaveAviThread(path, controls_.View1, values_.CaptureWidth);
+    threads_.removeIf([](const QPointer<SaveAviThread>& t) { return t.isNull(); });
+    threads_.append(AviThread_);
+    // Kept with the recording, so a folder changed meanwhile cannot lend it another still.
+    stillPath_ = folder + thumbName;
+    saveStill(controls_.View1->bitmap(), stillPath_);
+    values_.Recording = 1;
+    SetRecordingMode(true);
+}
+
+void VideoRecorder::stop() {
+    values_.Recording = 0;
+    QString path;
+    if (AviThread_) {
+        path = AviThread_->FileName;
+        AviThread_->StopRecording();
+        AviThread_ = nullptr;
+    }
+    // A file that could not be made is not listed as if it had been recorded.
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        ThumbnailList* list = controls_.VideoList;
+        const QImage still = ThumbnailCodec::readThumbnail(stillPath_, list->thumbnailSize());
+        list->appendImage(still, path, QFileInfo(path).fileName());
+    }
+    QThread::msleep(stopPauseMs);
+    controls_.Timer1->stop();
+    QThread::msleep(stopSettleMs);
+    showButtonImage(1);
+    SetRecordingMode(false);
+}
+
+void VideoRecorder::AbortRecording() {
+    if (values_.Recording == 1) {
+        controls_.Timer1->stop();
+        values_.Recording = 0;
+    }
+    if (AviThread_) {
+        AviThread_->StopRecording();
+        AviThread_ = nullptr;
+    }
+}
+
+void VideoRecorder::showButtonImage(int image) {
+    buttonImage_ = image;
+    controls_.VideoButton->setIcon(image == 2 ? glyphs_.image2 : glyphs_.image1);
+}
+
+void VideoRecorder::Timer1Timer() {
+    showButtonImage(buttonImage_ == 2 ? 1 : 2);
+}
+
+void VideoRecorder::SetRecordingMode(bool on) {
+    const Controls& c = controls_;
+    if (on) {
+        c.Video1->setText(QStringLiteral("&Stop Capturing"));
+        if (const QString text = entryOf(63); !text.isEmpty())
+            c.Video1->setText(text);
+        if (busyCursor_) {
+            QApplication::changeOverrideCursor(Qt::BusyCursor);
+        } else {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            busyCursor_ = true;
+        }
+    } else {
+        const QString text = entryOf(18);
+        c.Video1->setText(text.isEmpty() ? QStringLiteral("&Video") : text);
+    }
+    QAction* const actions[] = {c.Photo1,
+                                c.N3202401,
+                                c.N6404801,
+                                c.N128010241,
+                                c.N160012002,
+                                c.N20481536,
+                                c.N25921944,
+                                c.DateTime1->menuAction(),
+                                c.On1,
+                                c.Off1,
+                                c.Capture1->menuAction(),
+                                c.skin11,
+                                c.skin21,
+                                c.skin31,
+                                c.VideoFilter1};
+    for (QAction* action : actions)
+        action->setEnabled(!on);
+    c.PhotoButton->setEnabled(!on);
+    if (!on && busyCursor_) {
+        QApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+    }
+}
+
+void VideoRecorder::waitForThreads() {
+    for (const QPointer<SaveAviThread>& thread : std::as_const(threads_)) {
+        if (!thread || thread == AviThread_)
+            continue;
+        // Its last request may be queued for this thread: serve it while waiting, or neither
+        // side would ever go on.
+        while (!thread->wait(QDeadlineTimer(5)))
+            QCoreApplication::sendPostedEvents(thread, QEvent::MetaCall);
+        delete thread.data();
+    }
+    threads_.removeIf([this](const QPointer<SaveAviThread>& t) { return !t || t != AviThread_; });
+}
