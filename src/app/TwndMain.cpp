@@ -434,6 +434,8 @@ QWidget* TwndMain::buildMediaPanel() {
     sheet(spSkinTabSheet1, "spSkinTabSheet1", MView1, "MView1", QStringLiteral("Photo"));
     sheet(spSkinTabSheet2, "spSkinTabSheet2", VideoList, "VideoList", QStringLiteral("Video"));
     VideoList->setBackground(QColor(192, 192, 192)); // silver
+    for (ThumbnailList* list : {MView1, VideoList})
+        list->setThumbnailSize(QSize(96, 72)); // fits the panel beside the scroll bar
     return spSkinPanel1;
 }
 

@@ -5,6 +5,7 @@
 #include "app/TwndMain.h"
 #include "platform/AppFolders.h"
 #include "platform/GuardedApplication.h"
+#include "platform/TerminationSignals.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
         TDataM skins;
         DataM = &skins;
         auto window = std::make_unique<TwndMain>();
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::requested, window.get(),
+                         &QWidget::close);
         window->show();
         app.exec();
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "capture/DeviceBackends.h"
 #include "platform/AppFolders.h"
 #include "platform/GuardedApplication.h"
+#include "platform/TerminationSignals.h"
 #include "platform/capture/VirtualDeviceRegistry.h"
 
 #include <QFileInfo>
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     DataM = &skins;
     auto window = std::make_unique<TwndMain>(DeviceBackends::virtualDevices(registry));
     VirtualMicroscopeWindow controls(registry, device);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, &app, &QCoreApplication::quit);
     window->show();
     controls.move(window->frameGeometry().topRight() + QPoint(12, 0));
     controls.show();

@@ -1,0 +1,48 @@
+#include "platform/TerminationSignals.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int wakeFds[2] = {-1, -1};
+const int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Only async-signal-safe work here: one byte down the pipe to the event loop.
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFds[0], &byte, 1);
+}
+
+} // namespace
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakeFds) != 0)
+        return;
+    notifier_ = new QSocketNotifier(wakeFds[1], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        char byte;
+        [[maybe_unused]] const ssize_t read = ::read(wakeFds[1], &byte, 1);
+        emit requested();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : handledSignals)
+        sigaction(sig, &action, nullptr);
+}
+
+TerminationSignals::~TerminationSignals() {
+    for (int sig : handledSignals)
+        std::signal(sig, SIG_DFL);
+    delete notifier_;
+    for (int& fd : wakeFds) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
