@@ -1,5 +1,7 @@
 #include "platform/capture/CameraButtonFinder.h"
 
+#include "platform/capture/UdevPtr.h"
+
 #include <QFile>
 #include <fcntl.h>
 #include <libudev.h>
@@ -10,13 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct UdevDeleter {
-    void operator()(udev* u) const { udev_unref(u); }
-    void operator()(udev_device* d) const { udev_device_unref(d); }
-    void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
-};
-template <typename T> using UdevPtr = std::unique_ptr<T, UdevDeleter>;
 
 constexpr size_t LongBits = sizeof(unsigned long) * 8;
 

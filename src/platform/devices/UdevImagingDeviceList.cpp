@@ -1,5 +1,7 @@
 #include "platform/devices/UdevImagingDeviceList.h"
 
+#include "platform/capture/UdevPtr.h"
+
 #include "platform/capture/V4l2NodeScanner.h"
 
 #include <QFile>
@@ -8,13 +10,6 @@
 #include <memory>
 
 namespace {
-
-struct UdevDeleter {
-    void operator()(udev* u) const { udev_unref(u); }
-    void operator()(udev_device* d) const { udev_device_unref(d); }
-    void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
-};
-template <typename T> using UdevPtr = std::unique_ptr<T, UdevDeleter>;
 
 QString text(const char* s) {
     return s ? QString::fromUtf8(s).trimmed() : QString();
