@@ -14,7 +14,8 @@ constexpr std::int32_t MaxTextBytes = 1024;
 // Reads the fields of the profile in order from the whole file held in memory.
 class ProfileReader {
 public:
-    explicit ProfileReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    explicit ProfileReader(QByteArray bytes)
+        : bytes_(std::move(bytes)) {}
 
     // Whether a counted text can still start here: its count fits before the end.
     bool hasCount() const { return bytes_.size() - pos_ >= qsizetype(sizeof(std::int32_t)); }

@@ -5,7 +5,8 @@
 
 TDataM* DataM = nullptr;
 
-TDataM::TDataM(QObject* parent) : QObject(parent) {
+TDataM::TDataM(QObject* parent)
+    : QObject(parent) {
     Q_INIT_RESOURCE(resources); // the skins live in a static library
     setObjectName(QStringLiteral("DataM"));
     for (int n = 1; n <= SkinCount; ++n) {

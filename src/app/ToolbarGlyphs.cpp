@@ -36,21 +36,31 @@ QIcon photo() {
     });
 }
 
+namespace {
+
+void paintCamera(QPainter& p, const QColor& light, qreal lightRadius) {
+    p.setBrush(QColor(196, 206, 220));
+    p.drawRoundedRect(QRectF(4, 18, 40, 30), 5, 5);
+    QPainterPath lens;
+    lens.moveTo(44, 28);
+    lens.lineTo(60, 20);
+    lens.lineTo(60, 46);
+    lens.lineTo(44, 38);
+    lens.closeSubpath();
+    p.drawPath(lens);
+    p.setBrush(light);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(16, 30), lightRadius, lightRadius);
+}
+
+} // namespace
+
 QIcon video() {
-    return paint([](QPainter& p) {
-        p.setBrush(QColor(196, 206, 220));
-        p.drawRoundedRect(QRectF(4, 18, 40, 30), 5, 5);
-        QPainterPath lens;
-        lens.moveTo(44, 28);
-        lens.lineTo(60, 20);
-        lens.lineTo(60, 46);
-        lens.lineTo(44, 38);
-        lens.closeSubpath();
-        p.drawPath(lens);
-        p.setBrush(QColor(214, 40, 40));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(16, 30), 5, 5);
-    });
+    return paint([](QPainter& p) { paintCamera(p, QColor(214, 40, 40), 5); });
+}
+
+QIcon videoRecording() {
+    return paint([](QPainter& p) { paintCamera(p, QColor(255, 70, 50), 9); });
 }
 
 QIcon timer() {

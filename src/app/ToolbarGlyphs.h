@@ -6,6 +6,8 @@
 namespace ToolbarGlyphs {
 QIcon photo();
 QIcon video();
+// The record button's other picture while it blinks during a recording.
+QIcon videoRecording();
 QIcon timer();
 QIcon fullscreen();
 } // namespace ToolbarGlyphs

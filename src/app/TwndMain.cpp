@@ -9,16 +9,16 @@
 #include "capture/LiveConnection.h"
 #include "capture/ViewCommands.h"
 #include "i18n/Langchoice.h"
+#include "i18n/MainWindowTexts.h"
 #include "library/media/MediaLibrary.h"
 #include "library/photo/PhotoCapture.h"
 #include "library/recording/VideoRecorder.h"
-#include "i18n/MainWindowTexts.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
-#include "platform/capture/CaptureDevice.h"
-#include "platform/thumbs/ThumbnailList.h"
 #include "platform/ErrorReporter.h"
 #include "platform/WindowMessage.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/thumbs/ThumbnailList.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -119,13 +119,13 @@ TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
     Photos = std::make_unique<PhotoCapture>(PhotoCapture::Controls{View1, MView1}, PhotoFolder,
                                             [this] { return Capture(); });
     Recorder = std::make_unique<VideoRecorder>(
-        VideoRecorder::Controls{Video1,     VideoButton, Timer1,     Photo1,     PhotoButton,
-                                N3202401,   N6404801,    N128010241, N160012002, N20481536,
-                                N25921944,  DateTime1,   On1,        Off1,       Capture1,
-                                skin11,     skin21,      skin31,     VideoFilter1, View1,
-                                VideoList},
+        VideoRecorder::Controls{
+            Video1,     VideoButton, Timer1,    Photo1,    PhotoButton,  N3202401, N6404801,
+            N128010241, N160012002,  N20481536, N25921944, DateTime1,    On1,      Off1,
+            Capture1,   skin11,      skin21,    skin31,    VideoFilter1, View1,    VideoList},
         VideoRecorder::Values{Recording, VideoFolder, CaptureWidth},
-        VideoRecorder::Glyphs{ToolbarGlyphs::video(), QIcon()}, [this] { return Capture(); });
+        VideoRecorder::Glyphs{ToolbarGlyphs::video(), ToolbarGlyphs::videoRecording()},
+        [this] { return Capture(); });
     connectMediaCommands();
 
     MaxFormatWidth = 0;
@@ -160,7 +160,9 @@ TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
     FormCreate();
 }
 
-TwndMain::~TwndMain() { FormDestroy(); }
+TwndMain::~TwndMain() {
+    FormDestroy();
+}
 
 void TwndMain::buildControls() {
     QFont font = this->font();
@@ -294,11 +296,11 @@ void TwndMain::buildMenus() {
     connect(skin31, &QAction::triggered, this, &TwndMain::skin31Click);
     connect(AboutUSBmicroscope1, &QAction::triggered, this, &TwndMain::AboutUSBmicroscope1Click);
     const std::pair<QAction*, void (TwndMain::*)()> languageHandlers[] = {
-        {English1, &TwndMain::English1Click},   {Dutch1, &TwndMain::Dutch1Click},
-        {franais1, &TwndMain::franais1Click},   {Japanese1, &TwndMain::Japanese1Click},
-        {Korean1, &TwndMain::Korean1Click},     {Russian1, &TwndMain::Russian1Click},
-        {Spanish1, &TwndMain::Spanish1Click},   {Germany1, &TwndMain::Germany1Click},
-        {polski1, &TwndMain::polski1Click},     {rke1, &TwndMain::rke1Click},
+        {English1, &TwndMain::English1Click}, {Dutch1, &TwndMain::Dutch1Click},
+        {franais1, &TwndMain::franais1Click}, {Japanese1, &TwndMain::Japanese1Click},
+        {Korean1, &TwndMain::Korean1Click},   {Russian1, &TwndMain::Russian1Click},
+        {Spanish1, &TwndMain::Spanish1Click}, {Germany1, &TwndMain::Germany1Click},
+        {polski1, &TwndMain::polski1Click},   {rke1, &TwndMain::rke1Click},
         {esk1, &TwndMain::esk1Click},
     };
     for (const auto& [item, handler] : languageHandlers)
@@ -331,8 +333,8 @@ void TwndMain::buildToolbar() {
     button(FullscreenButton, "FullscreenButton", QStringLiteral("Fullscreen mode"),
            ToolbarGlyphs::fullscreen());
     connect(FullscreenButton, &QToolButton::clicked, this, &TwndMain::FullscreenButtonClick);
-    QAction* import = button(spSkinButtonLabel1, "spSkinButtonLabel1",
-                             QStringLiteral("Import Image"), QIcon());
+    QAction* import =
+        button(spSkinButtonLabel1, "spSkinButtonLabel1", QStringLiteral("Import Image"), QIcon());
     spSkinButtonLabel1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     import->setVisible(false);
 }
@@ -488,7 +490,9 @@ void TwndMain::FormCreate() {
     FitWindowToView(640, 480);
 }
 
-CaptureDevice* TwndMain::Capture() const { return Connection ? Connection->Capture() : nullptr; }
+CaptureDevice* TwndMain::Capture() const {
+    return Connection ? Connection->Capture() : nullptr;
+}
 
 void TwndMain::FormDestroy() {
     Pipeline->setCapture(nullptr);
@@ -504,14 +508,18 @@ void TwndMain::FormResize() {
     Panel2->move((View1->width() - Panel2->width()) / 2, (View1->height() - Panel2->height()) / 2);
 }
 
-void TwndMain::Exit1Click() { close(); }
+void TwndMain::Exit1Click() {
+    close();
+}
 
 void TwndMain::AboutUSBmicroscope1Click() {
     TAboutBox about(VersionControl, this);
     about.exec();
 }
 
-void TwndMain::ButtonMessage() { Photo1Click(); }
+void TwndMain::ButtonMessage() {
+    Photo1Click();
+}
 
 void TwndMain::connectMediaCommands() {
     connect(Photo1, &QAction::triggered, this, &TwndMain::Photo1Click);
@@ -538,39 +546,85 @@ void TwndMain::connectMediaCommands() {
     ImageView->installEventFilter(this);
 }
 
-SaveAviThread* TwndMain::AviThread() const { return Recorder ? Recorder->AviThread() : nullptr; }
+SaveAviThread* TwndMain::AviThread() const {
+    return Recorder ? Recorder->AviThread() : nullptr;
+}
 
-void TwndMain::Photo1Click() { Photos->Photo1Click(); }
-void TwndMain::PhotoButtonClick() { Photo1Click(); }
-void TwndMain::Video1Click() { Recorder->Video1Click(); }
-void TwndMain::VideoButtonClick() { Video1Click(); }
-void TwndMain::Timer1Timer() { Recorder->Timer1Timer(); }
-void TwndMain::SetRecordingMode(bool on) { Recorder->SetRecordingMode(on); }
-void TwndMain::PopM1Popup() { Library->PopM1Popup(); }
-void TwndMain::Save1Click() { Library->Save1Click(); }
-void TwndMain::Copy1Click() { Library->Copy1Click(); }
-void TwndMain::Delete1Click() { Library->Delete1Click(); }
-void TwndMain::DeleteAll1Click() { Library->DeleteAll1Click(); }
-void TwndMain::Import1Click() { Library->Import1Click(); }
-void TwndMain::PhotosDirectory1Click() { Library->PhotosDirectory1Click(); }
-void TwndMain::VideosDirectory1Click() { Library->VideosDirectory1Click(); }
-void TwndMain::MView1MouseMove(int index) { Library->MView1MouseMove(index); }
+void TwndMain::Photo1Click() {
+    Photos->Photo1Click();
+}
+void TwndMain::PhotoButtonClick() {
+    Photo1Click();
+}
+void TwndMain::Video1Click() {
+    Recorder->Video1Click();
+}
+void TwndMain::VideoButtonClick() {
+    Video1Click();
+}
+void TwndMain::Timer1Timer() {
+    Recorder->Timer1Timer();
+}
+void TwndMain::SetRecordingMode(bool on) {
+    Recorder->SetRecordingMode(on);
+}
+void TwndMain::PopM1Popup() {
+    Library->PopM1Popup();
+}
+void TwndMain::Save1Click() {
+    Library->Save1Click();
+}
+void TwndMain::Copy1Click() {
+    Library->Copy1Click();
+}
+void TwndMain::Delete1Click() {
+    Library->Delete1Click();
+}
+void TwndMain::DeleteAll1Click() {
+    Library->DeleteAll1Click();
+}
+void TwndMain::Import1Click() {
+    Library->Import1Click();
+}
+void TwndMain::PhotosDirectory1Click() {
+    Library->PhotosDirectory1Click();
+}
+void TwndMain::VideosDirectory1Click() {
+    Library->VideosDirectory1Click();
+}
+void TwndMain::MView1MouseMove(int index) {
+    Library->MView1MouseMove(index);
+}
 void TwndMain::MView1MouseDown(int index, Qt::MouseButtons buttons) {
     Library->MView1MouseDown(index, buttons);
 }
-void TwndMain::ImageViewMouseMove() { Library->ImageViewMouseMove(); }
+void TwndMain::ImageViewMouseMove() {
+    Library->ImageViewMouseMove();
+}
 
 void TwndMain::View1KeyUp(int key) {
     if (key == Qt::Key_F12)
         Photo1Click();
 }
 
-void TwndMain::Clockwise901Click() { Commands->Clockwise901Click(); }
-void TwndMain::Anticlockwise901Click() { Commands->Anticlockwise901Click(); }
-void TwndMain::FullScreen1Click() { Commands->EnterFullScreen(); }
-void TwndMain::FullscreenButtonClick() { Commands->toggleFullScreen(); }
-void TwndMain::View1DblClick() { Commands->toggleFullScreen(); }
-void TwndMain::VideoFilter1Click() { Commands->VideoFilter1Click(); }
+void TwndMain::Clockwise901Click() {
+    Commands->Clockwise901Click();
+}
+void TwndMain::Anticlockwise901Click() {
+    Commands->Anticlockwise901Click();
+}
+void TwndMain::FullScreen1Click() {
+    Commands->EnterFullScreen();
+}
+void TwndMain::FullscreenButtonClick() {
+    Commands->toggleFullScreen();
+}
+void TwndMain::View1DblClick() {
+    Commands->toggleFullScreen();
+}
+void TwndMain::VideoFilter1Click() {
+    Commands->VideoFilter1Click();
+}
 
 void TwndMain::ImageViewKeyUp(int key) {
     if (key == Qt::Key_Escape)
@@ -602,7 +656,9 @@ void TwndMain::keyReleaseEvent(QKeyEvent* event) {
     QMainWindow::keyReleaseEvent(event);
 }
 
-void TwndMain::LoadLngStrings() { WindowTexts::apply(this, MainWindowTexts::rows()); }
+void TwndMain::LoadLngStrings() {
+    WindowTexts::apply(this, MainWindowTexts::rows());
+}
 
 void TwndMain::chooseLanguage(const char* languageName, QAction* item) {
     LanguageName = QLatin1String(languageName);
@@ -611,17 +667,39 @@ void TwndMain::chooseLanguage(const char* languageName, QAction* item) {
     item->setChecked(true);
 }
 
-void TwndMain::English1Click() { chooseLanguage("English", English1); }
-void TwndMain::Dutch1Click() { chooseLanguage("Dutch", Dutch1); }
-void TwndMain::franais1Click() { chooseLanguage("French", franais1); }
-void TwndMain::Japanese1Click() { chooseLanguage("Japanese", Japanese1); }
-void TwndMain::Korean1Click() { chooseLanguage("Korean", Korean1); }
-void TwndMain::Russian1Click() { chooseLanguage("Russian", Russian1); }
-void TwndMain::Spanish1Click() { chooseLanguage("Spanish", Spanish1); }
-void TwndMain::Germany1Click() { chooseLanguage("German", Germany1); }
-void TwndMain::polski1Click() { chooseLanguage("polish", polski1); }
-void TwndMain::rke1Click() { chooseLanguage("turkish", rke1); }
-void TwndMain::esk1Click() { chooseLanguage("czech", esk1); }
+void TwndMain::English1Click() {
+    chooseLanguage("English", English1);
+}
+void TwndMain::Dutch1Click() {
+    chooseLanguage("Dutch", Dutch1);
+}
+void TwndMain::franais1Click() {
+    chooseLanguage("French", franais1);
+}
+void TwndMain::Japanese1Click() {
+    chooseLanguage("Japanese", Japanese1);
+}
+void TwndMain::Korean1Click() {
+    chooseLanguage("Korean", Korean1);
+}
+void TwndMain::Russian1Click() {
+    chooseLanguage("Russian", Russian1);
+}
+void TwndMain::Spanish1Click() {
+    chooseLanguage("Spanish", Spanish1);
+}
+void TwndMain::Germany1Click() {
+    chooseLanguage("German", Germany1);
+}
+void TwndMain::polski1Click() {
+    chooseLanguage("polish", polski1);
+}
+void TwndMain::rke1Click() {
+    chooseLanguage("turkish", rke1);
+}
+void TwndMain::esk1Click() {
+    chooseLanguage("czech", esk1);
+}
 
 void TwndMain::chooseSkin(int number) {
     if (DataM)
@@ -629,9 +707,15 @@ void TwndMain::chooseSkin(int number) {
     SkinNumber = number;
 }
 
-void TwndMain::skin11Click() { chooseSkin(1); }
-void TwndMain::skin21Click() { chooseSkin(2); }
-void TwndMain::skin31Click() { chooseSkin(3); }
+void TwndMain::skin11Click() {
+    chooseSkin(1);
+}
+void TwndMain::skin21Click() {
+    chooseSkin(2);
+}
+void TwndMain::skin31Click() {
+    chooseSkin(3);
+}
 
 void TwndMain::LoadSettings() {
     const Settings s = SettingsFile::load(AppDataFolder);
@@ -659,7 +743,9 @@ void TwndMain::SaveSettings() {
     SettingsFile::save(AppDataFolder, s);
 }
 
-void TwndMain::SaveThumbnailStores() { Library->SaveThumbnailStores(); }
+void TwndMain::SaveThumbnailStores() {
+    Library->SaveThumbnailStores();
+}
 
 void TwndMain::BindButtonLibrary() {
     ButtonLibrary.load(QByteArrayLiteral("libsnapvek.so"));

@@ -230,7 +230,7 @@ protected:
 
 private:
     DeviceBackends backends_;
-    QSize fittedView_;      // the view size of the last FitWindowToView
+    QSize fittedView_; // the view size of the last FitWindowToView
     bool measuredOnScreen_ = false;
 
     void buildControls();

@@ -3,7 +3,8 @@
 #include "platform/capture/VirtualDeviceRegistry.h"
 
 DeviceBackends DeviceBackends::system() {
-    return {CaptureFactory(QStringLiteral("v4l2")), ImagingDeviceListFactory(QStringLiteral("udev"))};
+    return {CaptureFactory(QStringLiteral("v4l2")),
+            ImagingDeviceListFactory(QStringLiteral("udev"))};
 }
 
 DeviceBackends DeviceBackends::virtualDevices(std::shared_ptr<VirtualDeviceRegistry> registry) {

@@ -23,7 +23,6 @@ int FindDeviceByName(const VideoInputList& inputs);
 
 // The video input the edition's rule picks: 0 by identity, 1 by identity before name (both
 // searches run), 2 by name, anything else none.
-int FindDevice(std::int32_t deviceSelection, ImagingDeviceList& list,
-               const VideoInputList& inputs);
+int FindDevice(std::int32_t deviceSelection, ImagingDeviceList& list, const VideoInputList& inputs);
 
 } // namespace DeviceSearch

@@ -42,7 +42,9 @@ void LiveConnection::createCapture() {
     emit captureCreated(capture_.get());
 }
 
-bool LiveConnection::connected() const { return capture_ && capture_->Connected(); }
+bool LiveConnection::connected() const {
+    return capture_ && capture_->Connected();
+}
 
 void LiveConnection::showNotice() {
     controls_.Panel2->show();

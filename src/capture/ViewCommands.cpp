@@ -85,8 +85,12 @@ void ViewCommands::rotateBy(int degrees) {
         hooks_.reconnectAtSize(values_.CaptureWidth, values_.CaptureHeight);
 }
 
-void ViewCommands::Clockwise901Click() { rotateBy(270); }
-void ViewCommands::Anticlockwise901Click() { rotateBy(90); }
+void ViewCommands::Clockwise901Click() {
+    rotateBy(270);
+}
+void ViewCommands::Anticlockwise901Click() {
+    rotateBy(90);
+}
 
 void ViewCommands::EnterFullScreen() {
     QMainWindow* w = controls_.window;

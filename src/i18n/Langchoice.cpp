@@ -8,6 +8,7 @@ int LoadLngFile(const QString& programFolder, const QString& name) {
     const IniFile file(programFolder + QStringLiteral("Language/") + name + QStringLiteral(".ini"));
     LngTable.clear();
     for (int key = 1; key <= LanguageKeyCount; ++key)
-        LngTable.append(file.readString(QStringLiteral("Resource"), QString::number(key), QString()));
+        LngTable.append(
+            file.readString(QStringLiteral("Resource"), QString::number(key), QString()));
     return LanguageKeyCount;
 }

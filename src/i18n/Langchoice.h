@@ -15,4 +15,6 @@ inline constexpr int LanguageKeyCount = 100;
 int LoadLngFile(const QString& programFolder, const QString& name);
 
 // Entry k of the table (1-based, as the language files number their keys).
-inline const QString& LngEntry(int key) { return LngTable.at(key - 1); }
+inline const QString& LngEntry(int key) {
+    return LngTable.at(key - 1);
+}

@@ -66,10 +66,10 @@ const std::vector<Row>& rows() {
 
 const std::vector<Language>& languages() {
     static const std::vector<Language> list = {
-        {"English", "English1"}, {"Dutch", "Dutch1"},     {"French", "franais1"},
-        {"Japanese", "Japanese1"}, {"Korean", "Korean1"}, {"Russian", "Russian1"},
-        {"Spanish", "Spanish1"}, {"German", "Germany1"},  {"polish", "polski1"},
-        {"turkish", "rke1"},     {"czech", "esk1"},
+        {"English", "English1"},   {"Dutch", "Dutch1"},    {"French", "franais1"},
+        {"Japanese", "Japanese1"}, {"Korean", "Korean1"},  {"Russian", "Russian1"},
+        {"Spanish", "Spanish1"},   {"German", "Germany1"}, {"polish", "polski1"},
+        {"turkish", "rke1"},       {"czech", "esk1"},
     };
     return list;
 }

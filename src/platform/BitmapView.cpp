@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-BitmapView::BitmapView(QWidget* parent) : QWidget(parent) {
+BitmapView::BitmapView(QWidget* parent)
+    : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 }

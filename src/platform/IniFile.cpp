@@ -39,7 +39,8 @@ bool isComment(const QString& trimmed) {
 IniWriteError::IniWriteError(const QString& fileName)
     : std::runtime_error(QStringLiteral("Unable to write to %1").arg(fileName).toStdString()) {}
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {
+IniFile::IniFile(QString path)
+    : path_(std::move(path)) {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return;

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
-SharedLibrary::~SharedLibrary() { unload(); }
+SharedLibrary::~SharedLibrary() {
+    unload();
+}
 
 bool SharedLibrary::load(const QByteArray& fileName) {
     unload();

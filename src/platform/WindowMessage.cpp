@@ -4,7 +4,9 @@
 
 namespace WindowMessage {
 
-QEvent::Type eventType(int message) { return static_cast<QEvent::Type>(QEvent::User + message); }
+QEvent::Type eventType(int message) {
+    return static_cast<QEvent::Type>(QEvent::User + message);
+}
 
 int messageOf(const QEvent* event) {
     const int type = event->type();

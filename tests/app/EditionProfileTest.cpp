@@ -34,7 +34,11 @@ public:
 
 ProfileBytes wholeProfile() {
     ProfileBytes p;
-    p.text("300x").text("Microscope Pro").text("Line one\nLine two").text("art/splash.png").text("");
+    p.text("300x")
+        .text("Microscope Pro")
+        .text("Line one\nLine two")
+        .text("art/splash.png")
+        .text("");
     p.count(2).byte(0).real(1.0).real(2.0).real(3.0).real(4.0);
     p.count(3).text("640*480 (VGA)").text("1600*1200").text("2592*1944");
     return p;

@@ -1,5 +1,4 @@
 #include "app/TwndMain.h"
-
 #include "platform/AppFolders.h"
 #include "support/TempDataHome.h"
 
@@ -52,7 +51,8 @@ QString caption(TwndMain& w, const char* name) {
 } // namespace
 
 TEST_F(LanguageFixture, IfSetControlsKeepTheEarlierLanguage) {
-    language("English", {{15, "&Options"}, {35, "&Rotate"}, {36, "CW"}, {37, "CCW"}, {54, "Timer"}});
+    language("English",
+             {{15, "&Options"}, {35, "&Rotate"}, {36, "CW"}, {37, "CCW"}, {54, "Timer"}});
     language("German", {{15, "&Optionen"}});
     TwndMain w;
     w.Germany1Click();
@@ -83,7 +83,9 @@ TEST_F(LanguageFixture, GroupTests) {
         {"68 without 74",
          {{68, "Nederlands"}, {69, "Français"}},
          {{"Dutch1", "Nederlands"}, {"franais1", "Français"}, {"esk1", ""}, {"rke1", ""}}},
-        {"no 68", {{74, "Čeština"}}, {{"Dutch1", "Dutch"}, {"esk1", "Czech"}, {"polski1", "Polish"}}},
+        {"no 68",
+         {{74, "Čeština"}},
+         {{"Dutch1", "Dutch"}, {"esk1", "Czech"}, {"polski1", "Polish"}}},
         {"empty 14", {{14, ""}}, {{"skin11", "1"}, {"skin21", "2"}, {"skin31", "3"}, {"Skin", ""}}},
         {"14 set", {{14, "Look"}}, {{"skin31", "Look3"}}},
         {"64 empty", {}, {{"DeleteAll1", "Delete All"}, {"Delete1", ""}, {"File1", ""}}},

@@ -1,6 +1,7 @@
+#include "app/TAboutBox.h"
+
 #include "app/AboutLayout.h"
 #include "app/EditionProfile.h"
-#include "app/TAboutBox.h"
 #include "i18n/Langchoice.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/TDataM.h"
-#include "app/TwndMain.h"
 
+#include "app/TwndMain.h"
 #include "platform/AppFolders.h"
 #include "support/TempDataHome.h"
 

@@ -2,21 +2,21 @@
 
 #include "app/EditionProfile.h"
 #include "library/stores/ThumbnailStores.h"
-#include "platform/capture/CaptureDevice.h"
-#include "platform/capture/VirtualDeviceRegistry.h"
-#include "platform/WindowMessage.h"
-#include "platform/thumbs/ThumbnailList.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
+#include "platform/WindowMessage.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/thumbs/ThumbnailList.h"
 #include "support/TempDataHome.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -153,7 +153,8 @@ TEST_F(MainWindowFixture, StoresAreLoadedPrunedAndSavedAtShutdown) {
         EXPECT_EQ(window.VideoList->imageCount(), 0);
     }
     QProcess sqlite;
-    sqlite.start("sqlite3", {home.appDataFolder() + "mv.db", "SELECT count(*) FROM sqlite_master;"});
+    sqlite.start("sqlite3",
+                 {home.appDataFolder() + "mv.db", "SELECT count(*) FROM sqlite_master;"});
     ASSERT_TRUE(sqlite.waitForFinished());
     EXPECT_EQ(sqlite.exitCode(), 0);
     TwndMain again;
@@ -168,10 +169,12 @@ TEST_F(MainWindowFixture, UnofferedCaptureSizeFallsBackAndIsSavedSo) {
     f.write("[video]\nwidth=800\nheight=600\n");
     f.close();
     {
-        TwndMain window(DeviceBackends::virtualDevices(VirtualDeviceRegistry::withDefaultMicroscope()));
+        TwndMain window(
+            DeviceBackends::virtualDevices(VirtualDeviceRegistry::withDefaultMicroscope()));
         window.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); },
-                                    5000)); // the first attempt comes with the retry timer
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); },
+                            5000)); // the first attempt comes with the retry timer
         EXPECT_EQ(window.CaptureWidth, 640);
         EXPECT_EQ(window.View1->size(), QSize(640, 480));
         EXPECT_EQ(window.StatusPanel1->text(), "640 * 480 ");
@@ -186,8 +189,8 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     const int device = registry->pluggedDevices().first();
     auto window = std::make_unique<TwndMain>(DeviceBackends::virtualDevices(registry));
     window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Capture() && window->Capture()->Connected(); },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->Capture() && window->Capture()->Connected(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->View1->bitmap().isNull(); }, 5000));
 
     WindowMessage::post(window.get(), TwndMain::ButtonMessageNumber);

@@ -10,7 +10,8 @@ namespace {
 class FixedDeviceList : public ImagingDeviceList {
 public:
     explicit FixedDeviceList(QList<ImagingDevice> devices, quint32 openError = NoError)
-        : devices_(std::move(devices)), openError_(openError) {}
+        : devices_(std::move(devices))
+        , openError_(openError) {}
     QString kind() const override { return QStringLiteral("fixed"); }
 
 protected:
@@ -70,8 +71,8 @@ TEST(DeviceSearch, SelectionRule) {
         ImagingDeviceList* list;
         int expected;
     } cases[] = {
-        {0, &list, 2}, {1, &list, 2}, {2, &list, 1}, {3, &list, -1}, {-1, &list, -1},
-        {0, &none, -1}, {1, &none, 1},
+        {0, &list, 2},   {1, &list, 2},  {2, &list, 1}, {3, &list, -1},
+        {-1, &list, -1}, {0, &none, -1}, {1, &none, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DeviceSearch::FindDevice(c.selection, *c.list, inputs), c.expected)

@@ -18,7 +18,8 @@ TEST(FramePipeline, StampHeight) {
 
 TEST(FramePipeline, EveryFrameIsTurnedPolledAndStamped) {
     auto registry = VirtualDeviceRegistry::withDefaultMicroscope();
-    std::unique_ptr<CaptureDevice> capture = DeviceBackends::virtualDevices(registry).capture.create();
+    std::unique_ptr<CaptureDevice> capture =
+        DeviceBackends::virtualDevices(registry).capture.create();
     capture->SetVideoInput(0);
     capture->EnableSampleGrabber(true);
     capture->ExConnect(640, 480, QString());
@@ -32,12 +33,15 @@ TEST(FramePipeline, EveryFrameIsTurnedPolledAndStamped) {
     std::int32_t angle = 90;
     int polls = 0, photos = 0;
     FramePipeline pipeline({&view, &timer3, &on1}, angle,
-                           {[&] { return ++polls == 2 ? 1 : 0; }, [&] { ++photos; }});
+                           {[&] { return ++polls == 2 ? 1 : 0; },
+                            [&] {
+                                ++photos;
+                            }});
     pipeline.setCapture(capture.get());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return polls >= 3; }, 5000));
-    EXPECT_EQ(photos, 1);               // one press reported once gives one request
-    EXPECT_TRUE(timer3.isActive());     // the first frame turns the refresh on
+    EXPECT_EQ(photos, 1);           // one press reported once gives one request
+    EXPECT_TRUE(timer3.isActive()); // the first frame turns the refresh on
     EXPECT_EQ(view.bitmap().size(), QSize(480, 640));
 
     angle = 0;

@@ -40,7 +40,10 @@ struct Rig {
             LiveConnection::Values{width, height, maxWidth, maxHeight, angle, selection},
             LiveConnection::Hooks{[this](int w, int h) { fitted << QSize(w, h); }, [] {},
                                   [this](const QByteArray& name) { opened << name; },
-                                  [this] { ++losses; }, [this] { ++photos; }},
+                                  [this] { ++losses; },
+                                  [this] {
+                                      ++photos;
+                                  }},
             backends.capture, backends.devices);
     }
     int addMicroscope() {

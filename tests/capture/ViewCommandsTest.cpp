@@ -18,9 +18,10 @@ struct Commands {
     std::unique_ptr<ViewCommands> commands;
 
     Commands() {
-        const char* builtIn[][2] = {{"320*240 (QVGA)", "320*240"},     {"640*480 (VGA)", "640*480"},
-                                    {"1280*1024 (1.3M)", "1280*1024"}, {"1600*1200 (2M)", "1600*1200"},
-                                    {"2048*1536 (3M)", "2048*1536"},   {"2592*1944 (5M)", "2592*1944"}};
+        const char* builtIn[][2] = {
+            {"320*240 (QVGA)", "320*240"},     {"640*480 (VGA)", "640*480"},
+            {"1280*1024 (1.3M)", "1280*1024"}, {"1600*1200 (2M)", "1600*1200"},
+            {"2048*1536 (3M)", "2048*1536"},   {"2592*1944 (5M)", "2592*1944"}};
         for (auto& b : builtIn) {
             QAction* a = menu.addAction(b[0]);
             a->setToolTip(b[1]);
@@ -31,7 +32,9 @@ struct Commands {
             ViewCommands::Controls{&window, &menu, &group},
             ViewCommands::Values{width, height, maxWidth, maxHeight, angle},
             ViewCommands::Hooks{[this](int w, int h) { reconnects << QSize(w, h); },
-                                [this] { return connected; }, [] {}});
+                                [this] { return connected; },
+                                [] {
+                                }});
     }
     QStringList visible() {
         QStringList texts;
@@ -52,8 +55,8 @@ TEST(ViewCommands, PreviewSizeMenuFromTheProfile) {
         {{"640*480 (VGA)", "1600*1200"}, {"640*480 (VGA)", "1600*1200"}},
         {{"1600*1200", "1600*1200"}, {"1600*1200", "1600*1200"}},
         {{},
-         {"320*240 (QVGA)", "640*480 (VGA)", "1280*1024 (1.3M)", "1600*1200 (2M)",
-          "2048*1536 (3M)", "2592*1944 (5M)"}},
+         {"320*240 (QVGA)", "640*480 (VGA)", "1280*1024 (1.3M)", "1600*1200 (2M)", "2048*1536 (3M)",
+          "2592*1944 (5M)"}},
     };
     for (const Case& c : cases) {
         Commands rig;

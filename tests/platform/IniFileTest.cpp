@@ -49,9 +49,10 @@ TEST_F(IniFixture, ReadsWithPrivateProfileRules) {
         int def, expected;
     } cases[] = {
         {"video", "WIDTH", 0, 1280}, // names ignore case, blanks trimmed, first key wins
-        {"video", "hex", 0, 90},     {"video", "dollar", 0, 255}, {"video", "neg", 0, -450},
-        {"video", "junk", 7, 7},     {"video", "trail", 7, 7},    {"video", "big", 7, 7},
-        {"video", "empty", 7, 7},    {"video", "missing", 7, 7},
+        {"video", "hex", 0, 90},       {"video", "dollar", 0, 255},
+        {"video", "neg", 0, -450},     {"video", "junk", 7, 7},
+        {"video", "trail", 7, 7},      {"video", "big", 7, 7},
+        {"video", "empty", 7, 7},      {"video", "missing", 7, 7},
         {"video", "height", 480, 480}, // only the first [video] section counts
         {"nosuch", "width", 3, 3},
     };
@@ -85,7 +86,7 @@ TEST_F(IniFixture, ReadsUtf16AndUtf8WithBom) {
 TEST_F(IniFixture, WritesInPlaceAppendsAndKeepsOtherLines) {
     writeBytes("; keep me\n[video]\nwidth=640\n; inside\n\n[system]\nLanguage=English\n");
     IniFile ini(path);
-    ini.writeInteger("VIDEO", "Width", 1600); // in place, the file's own spelling of the key goes
+    ini.writeInteger("VIDEO", "Width", 1600);  // in place, the file's own spelling of the key goes
     ini.writeBool("video", "Show_Date", true); // appended at the end of its section
     ini.writeString("extra", "k", "v");        // a new section at the end
     EXPECT_EQ(QString::fromUtf8(readBytes()),

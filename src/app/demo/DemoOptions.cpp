@@ -26,7 +26,8 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         QStringLiteral("list"));
     const QCommandLineOption inputs(
         QStringLiteral("inputs"),
-        QStringLiteral("Input sources, separated by commas, e.g. \"0: Camera,1: Video Composite In\"."),
+        QStringLiteral(
+            "Input sources, separated by commas, e.g. \"0: Camera,1: Video Composite In\"."),
         QStringLiteral("list"));
     const QCommandLineOption failing(QStringLiteral("connect-fails"),
                                      QStringLiteral("Every connection attempt fails."));

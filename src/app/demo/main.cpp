@@ -18,7 +18,8 @@ namespace {
 
 class MainWindowCloseWatcher : public QObject {
 public:
-    explicit MainWindowCloseWatcher(QWidget* window) : QObject(window) {
+    explicit MainWindowCloseWatcher(QWidget* window)
+        : QObject(window) {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
