@@ -1,16 +1,33 @@
 // The V4L2 backend on a real driver: the kernel's vivid, loaded in the emulated machine with one
 // capture node of two webcam inputs. This program runs inside that machine (run-in-vm.sh).
+#include "UinputButton.h"
 #include "VividNode.h"
+#include "platform/capture/CameraButtonFinder.h"
+#include "platform/capture/CaptureControlDialog.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureFactory.h"
+#include "platform/capture/V4l2CaptureBackend.h"
 #include "platform/devices/ImagingDeviceList.h"
 #include "platform/devices/ImagingDeviceListFactory.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <gtest/gtest.h>
+#include <linux/input.h>
 #include <memory>
 #include <ostream>
 
@@ -75,18 +92,52 @@ QList<int> waitForEvents(CaptureDevice& capture, QSignalSpy& spy) {
     return codes;
 }
 
+// What a capture object's event notifications bring. Each notification takes every waiting code,
+// as the live view does.
+class EventLog {
+public:
+    explicit EventLog(CaptureDevice& capture) {
+        QObject::connect(&capture, &CaptureDevice::eventWaiting, &context_, [this, &capture] {
+            ++notifications;
+            int code = 0;
+            while (capture.GetEventCode(code))
+                codes << code;
+        });
+    }
+
+    bool waitForCodes(int count) {
+        return QTest::qWaitFor([&] { return codes.size() >= count; }, patience);
+    }
+
+    void clear() {
+        codes.clear();
+        notifications = 0;
+    }
+
+    QList<int> codes;
+    int notifications = 0;
+
+private:
+    QObject context_;
+};
+
+// Selects vivid in the capture object's input list and connects, at size when one is given.
+void connectVivid(CaptureDevice& capture, QSize size = {}, const QString& format = QString()) {
+    const int index = capture.VideoInputs().IndexOf("vivid");
+    if (index < 0)
+        return;
+    capture.SetVideoInput(index);
+    capture.EnableSampleGrabber(true);
+    if (size.isValid())
+        capture.ExConnect(size.width(), size.height(), format);
+    else
+        capture.Connect();
+}
+
 std::unique_ptr<CaptureDevice> connectToVivid(const CaptureFactory& factory, QSize size = {},
                                               const QString& format = QString()) {
     std::unique_ptr<CaptureDevice> capture = factory.create();
-    const int index = capture->VideoInputs().IndexOf("vivid");
-    if (index < 0)
-        return capture;
-    capture->SetVideoInput(index);
-    capture->EnableSampleGrabber(true);
-    if (size.isValid())
-        capture->ExConnect(size.width(), size.height(), format);
-    else
-        capture->Connect();
+    connectVivid(*capture, size, format);
     return capture;
 }
 
@@ -398,6 +449,283 @@ TEST_F(VividCapture, VanishedNodeBecomesDeviceLostAndComesBackWhenRebound) {
     FrameLog againLog(*again);
     again->Run();
     EXPECT_TRUE(againLog.waitForFrames(3));
+}
+
+// A key report of a button: the key and its value (1 pressed, 2 repeated while held, 0 released).
+struct KeyReport {
+    int code;
+    int value;
+};
+
+// vivid has no button, and udevd, which would find a camera's own one, does not run here: the
+// backend is pointed at a uinput device instead.
+TEST_F(VividCapture, CameraKeyOnTheButtonNodeRequestsOnePhotoPerPress) {
+    UinputButton button;
+    ASSERT_TRUE(button.isCreated()) << button.error().toStdString();
+    const QString eventNode = button.eventNode();
+    ASSERT_FALSE(eventNode.isEmpty()) << "the uinput device has no event node";
+    ASSERT_TRUE(CameraButtonFinder::hasCameraKey(eventNode)) << eventNode.toStdString();
+
+    auto backend = std::make_unique<V4l2CaptureBackend>();
+    backend->setButtonNode(eventNode);
+    CaptureDevice capture(std::move(backend));
+    connectVivid(capture, {640, 480});
+    ASSERT_TRUE(capture.Connected());
+    EventLog events(capture);
+    FrameLog frames(capture);
+
+    // Sends the reports, waits for the first code, then for three frames more: the backend reads
+    // the button in the loop that takes the frames, so by then it has read every report.
+    const auto press = [&](const QList<KeyReport>& reports) {
+        events.clear();
+        for (const auto& [code, value] : reports)
+            EXPECT_TRUE(button.send(code, value));
+        events.waitForCodes(1);
+        EXPECT_TRUE(frames.waitForFrames(int(frames.sequences.size()) + 3)) << "the frames stopped";
+        EXPECT_TRUE(capture.Running());
+    };
+
+    capture.Run();
+    // The streaming thread opens the button node before its first frame; presses before that
+    // would be lost.
+    ASSERT_TRUE(frames.waitForFrames(2));
+    // Each sequence holds one press of the camera key, so each gives exactly one request.
+    const struct {
+        const char* what;
+        QList<KeyReport> reports;
+    } cases[] = {
+        {"a press and release", {{KEY_CAMERA, 1}, {KEY_CAMERA, 0}}},
+        {"a second press", {{KEY_CAMERA, 1}, {KEY_CAMERA, 0}}},
+        {"held down", {{KEY_CAMERA, 1}, {KEY_CAMERA, 2}, {KEY_CAMERA, 2}, {KEY_CAMERA, 0}}},
+        {"another key before it", {{KEY_A, 1}, {KEY_A, 0}, {KEY_CAMERA, 1}, {KEY_CAMERA, 0}}},
+    };
+    for (const auto& [what, reports] : cases) {
+        SCOPED_TRACE(what);
+        press(reports);
+        EXPECT_EQ(events.codes, QList<int>{CaptureDevice::PhotoRequest});
+        EXPECT_EQ(events.notifications, 1);
+    }
+
+    // The next streaming thread watches the button again.
+    capture.Stop();
+    capture.Run();
+    ASSERT_TRUE(frames.waitForFrames(int(frames.sequences.size()) + 2));
+    {
+        SCOPED_TRACE("after Stop and Run");
+        press({{KEY_CAMERA, 1}, {KEY_CAMERA, 0}});
+        EXPECT_EQ(events.codes, QList<int>{CaptureDevice::PhotoRequest});
+    }
+
+    // A button that goes away takes nothing else with it.
+    events.clear();
+    button.destroy();
+    EXPECT_TRUE(frames.waitForFrames(int(frames.sequences.size()) + 3)) << "the frames stopped";
+    EXPECT_TRUE(capture.Running());
+    EXPECT_EQ(events.codes, QList<int>{});
+}
+
+// The dialog's widget of a control: its row, named after the control's id.
+QWidget* controlWidget(QDialog& dialog, quint32 id) {
+    return dialog.findChild<QWidget*>(QStringLiteral("control-%1").arg(id));
+}
+
+// The text of the tab whose page holds widget.
+QString pageTitle(QDialog& dialog, const QWidget* widget) {
+    const auto* tabs = dialog.findChild<QTabWidget*>();
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(widget))
+            return tabs->tabText(i);
+    return {};
+}
+
+// The text of the label in front of widget in its form row.
+QString rowLabel(const QWidget* widget) {
+    const auto* form = widget->parentWidget()
+                           ? qobject_cast<QFormLayout*>(widget->parentWidget()->layout())
+                           : nullptr;
+    const auto* label =
+        form ? qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(widget))) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// Every control of vivid's user class, one of each kind the dialog offers among them, in the
+// widget of its kind with the driver's range, entries, value and state.
+TEST_F(VividCapture, PropertyDialogShowsEachUserControlInAWidgetOfItsKind) {
+    std::unique_ptr<CaptureDevice> capture = connectToVivid(factory);
+    ASSERT_TRUE(capture->Connected());
+    std::unique_ptr<QDialog> dialog(capture->createPropertyDialog());
+    ASSERT_TRUE(dialog);
+    VividNode node(nodePath);
+    const QList<VividNode::Control> controls = node.controls(V4L2_CTRL_CLASS_USER);
+    ASSERT_FALSE(controls.isEmpty());
+    ASSERT_EQ(controls.first().type, quint32(V4L2_CTRL_TYPE_CTRL_CLASS));
+    const QString page = controls.first().name;
+
+    QSet<quint32> shown;
+    for (const VividNode::Control& control : controls.mid(1)) {
+        SCOPED_TRACE(control.name.toStdString());
+        QWidget* widget = controlWidget(*dialog, control.id);
+        const bool offered =
+            !(control.flags & V4L2_CTRL_FLAG_DISABLED) &&
+            (control.type == V4L2_CTRL_TYPE_INTEGER || control.type == V4L2_CTRL_TYPE_BOOLEAN ||
+             control.type == V4L2_CTRL_TYPE_MENU || control.type == V4L2_CTRL_TYPE_INTEGER_MENU ||
+             control.type == V4L2_CTRL_TYPE_BUTTON);
+        if (!offered) {
+            EXPECT_EQ(widget, nullptr) << "a control of type " << control.type << " has a row";
+            continue;
+        }
+        ASSERT_NE(widget, nullptr) << "no row";
+        shown.insert(control.type);
+        EXPECT_EQ(pageTitle(*dialog, widget), page);
+        EXPECT_EQ(widget->isEnabled(),
+                  !(control.flags & (V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_INACTIVE)));
+        // A volatile control changes by itself, so its value is not compared.
+        const bool steady = !(control.flags & V4L2_CTRL_FLAG_VOLATILE);
+        const std::optional<qint32> value = node.controlValue(control.name);
+
+        switch (control.type) {
+        case V4L2_CTRL_TYPE_INTEGER: {
+            EXPECT_EQ(rowLabel(widget), control.name);
+            const auto* slider = widget->findChild<QSlider*>();
+            ASSERT_NE(slider, nullptr) << "no slider";
+            EXPECT_EQ(slider->minimum(), std::clamp<qint64>(control.minimum, INT_MIN, INT_MAX));
+            EXPECT_EQ(slider->maximum(), std::clamp<qint64>(control.maximum, INT_MIN, INT_MAX));
+            // Page Up and Page Down move a tenth of the way.
+            const qint64 range = qint64(slider->maximum()) - slider->minimum();
+            EXPECT_GE(slider->pageStep(), std::max<qint64>(control.step, range / 10))
+                << "page step of a slider from " << slider->minimum() << " to "
+                << slider->maximum();
+            if (steady && value) {
+                EXPECT_EQ(slider->value(), *value);
+            }
+            break;
+        }
+        case V4L2_CTRL_TYPE_BOOLEAN: {
+            EXPECT_EQ(rowLabel(widget), control.name);
+            const auto* box = qobject_cast<QCheckBox*>(widget);
+            ASSERT_NE(box, nullptr)
+                << "not a check box but a " << widget->metaObject()->className();
+            if (steady && value) {
+                EXPECT_EQ(box->isChecked(), *value != 0);
+            }
+            break;
+        }
+        case V4L2_CTRL_TYPE_MENU:
+        case V4L2_CTRL_TYPE_INTEGER_MENU: {
+            EXPECT_EQ(rowLabel(widget), control.name);
+            const auto* list = qobject_cast<QComboBox*>(widget);
+            ASSERT_NE(list, nullptr) << "not a list but a " << widget->metaObject()->className();
+            QStringList texts, expected;
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+            for (const auto& item : node.menuItems(control))
+                expected << item.second;
+            EXPECT_EQ(texts, expected);
+            if (steady && value) {
+                EXPECT_EQ(list->currentData().toLongLong(), *value);
+            }
+            break;
+        }
+        case V4L2_CTRL_TYPE_BUTTON: {
+            const auto* button = qobject_cast<QPushButton*>(widget);
+            ASSERT_NE(button, nullptr)
+                << "not a push button but a " << widget->metaObject()->className();
+            EXPECT_EQ(button->text(), control.name);
+            break;
+        }
+        }
+    }
+    // vivid's user class has every kind; a loop that met none of one proves nothing about it.
+    for (const quint32 type : {V4L2_CTRL_TYPE_INTEGER, V4L2_CTRL_TYPE_BOOLEAN, V4L2_CTRL_TYPE_MENU,
+                               V4L2_CTRL_TYPE_BUTTON})
+        EXPECT_TRUE(shown.contains(type)) << "no control of type " << type << " was shown";
+}
+
+// Changes through the dialog's widgets reach the driver, and the rows follow the driver.
+TEST_F(VividCapture, PropertyDialogChangesReachTheDriverAndFollowIt) {
+    std::unique_ptr<CaptureDevice> capture = connectToVivid(factory);
+    ASSERT_TRUE(capture->Connected());
+    std::unique_ptr<QDialog> created(capture->createPropertyDialog());
+    auto* dialog = qobject_cast<CaptureControlDialog*>(created.get());
+    ASSERT_TRUE(dialog);
+    VividNode node(nodePath);
+    // The later tests see vivid as it was.
+    struct Restore {
+        VividNode& node;
+        QList<QPair<QString, qint32>> values;
+        ~Restore() {
+            for (const auto& [name, value] : values)
+                node.setControl(name, value);
+        }
+    } restore{node, {}};
+    for (const char* name : {"Brightness", "Menu", "Gain, Automatic"}) {
+        const std::optional<qint32> value = node.controlValue(name);
+        ASSERT_TRUE(value) << "vivid has no readable control \"" << name << "\"";
+        restore.values << QPair<QString, qint32>(name, *value);
+    }
+
+    QWidget* row = controlWidget(*dialog, *node.controlId("Brightness"));
+    ASSERT_NE(row, nullptr);
+    auto* slider = row->findChild<QSlider*>();
+    auto* number = row->findChild<QSpinBox*>();
+    ASSERT_TRUE(slider && number);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<int()> expected;
+    } changes[] = {
+        {"End on the slider", [&] { QTest::keyClick(slider, Qt::Key_End); },
+         [&] {
+             return slider->maximum();
+         }},
+        {"Page Down on the slider", [&] { QTest::keyClick(slider, Qt::Key_PageDown); },
+         [&] {
+             return slider->maximum() - slider->pageStep();
+         }},
+        {"a number typed",
+         [&] {
+             number->selectAll();
+             QTest::keyClicks(number, "17");
+             QTest::keyClick(number, Qt::Key_Enter);
+         },
+         [] {
+             return 17;
+         }},
+    };
+    for (const auto& [what, change, expected] : changes) {
+        SCOPED_TRACE(what);
+        const int wanted = expected();
+        change();
+        EXPECT_EQ(node.controlValue("Brightness"), wanted) << "VIDIOC_G_CTRL";
+        EXPECT_EQ(slider->value(), wanted);
+        EXPECT_EQ(number->value(), wanted);
+    }
+    ASSERT_TRUE(node.setControl("Brightness", 99));
+    dialog->refresh();
+    EXPECT_EQ(slider->value(), 99) << "a change elsewhere shows after refresh()";
+    EXPECT_EQ(number->value(), 99);
+
+    // Up in the list takes the entry above, past a value the driver skips.
+    const std::optional<quint32> menuId = node.controlId("Menu");
+    ASSERT_TRUE(menuId);
+    auto* list = qobject_cast<QComboBox*>(controlWidget(*dialog, *menuId));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->currentIndex(), 0);
+    const qint64 above = list->itemData(list->currentIndex() - 1).toLongLong();
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(node.controlValue("Menu"), above) << "VIDIOC_G_CTRL";
+    EXPECT_EQ(list->currentData().toLongLong(), above);
+
+    // Turning automatic gain off frees the gain: every row is read back after a change.
+    auto* autoGain =
+        qobject_cast<QCheckBox*>(controlWidget(*dialog, *node.controlId("Gain, Automatic")));
+    QWidget* gain = controlWidget(*dialog, *node.controlId("Gain"));
+    ASSERT_TRUE(autoGain && gain);
+    ASSERT_TRUE(autoGain->isChecked());
+    EXPECT_FALSE(gain->isEnabled()) << "vivid's gain follows the automatic one";
+    autoGain->click();
+    EXPECT_EQ(node.controlValue("Gain, Automatic"), 0) << "VIDIOC_G_CTRL";
+    EXPECT_TRUE(gain->isEnabled());
 }
 
 } // namespace

@@ -161,6 +161,48 @@ std::optional<quint32> VividNode::controlId(const QString& name) const {
     return std::nullopt;
 }
 
+QList<VividNode::Control> VividNode::controls(quint32 controlClass) const {
+    QList<Control> list;
+    v4l2_query_ext_ctrl query{};
+    query.id = controlClass | V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
+    while (xioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &query) == 0 &&
+           V4L2_CTRL_ID2CLASS(query.id) == controlClass) {
+        list << Control{query.id,          QString::fromUtf8(query.name),
+                        query.type,        query.flags,
+                        query.minimum,     query.maximum,
+                        qint64(query.step)};
+        query.id |= V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
+    }
+    return list;
+}
+
+QList<QPair<qint64, QString>> VividNode::menuItems(const Control& control) const {
+    QList<QPair<qint64, QString>> items;
+    for (qint64 index = control.minimum; index <= control.maximum; ++index) {
+        v4l2_querymenu menu{};
+        menu.id = control.id;
+        menu.index = quint32(index);
+        if (xioctl(fd_, VIDIOC_QUERYMENU, &menu) != 0)
+            continue;
+        items << QPair<qint64, QString>(
+            index, control.type == V4L2_CTRL_TYPE_INTEGER_MENU
+                       ? QString::number(menu.value)
+                       : QString::fromUtf8(reinterpret_cast<const char*>(menu.name)));
+    }
+    return items;
+}
+
+std::optional<qint32> VividNode::controlValue(const QString& name) const {
+    const std::optional<quint32> id = controlId(name);
+    if (!id)
+        return std::nullopt;
+    v4l2_control control{};
+    control.id = *id;
+    if (xioctl(fd_, VIDIOC_G_CTRL, &control) != 0)
+        return std::nullopt;
+    return control.value;
+}
+
 bool VividNode::setControl(const QString& name, int value) {
     const std::optional<quint32> id = controlId(name);
     if (!id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,25 @@ public:
     QStringList inputNames() const;
     // The selected input; -1 when it cannot be read.
     int currentInput() const;
+
+    // A control as the driver describes it (VIDIOC_QUERY_EXT_CTRL).
+    struct Control {
+        quint32 id = 0;
+        QString name;
+        quint32 type = 0; // V4L2_CTRL_TYPE_*
+        quint32 flags = 0;
+        qint64 minimum = 0;
+        qint64 maximum = 0;
+        qint64 step = 0;
+    };
+    // Every control of a control class (V4L2_CTRL_CLASS_USER, ...), compound ones included, in
+    // the driver's order; the class's own heading control comes first.
+    QList<Control> controls(quint32 controlClass) const;
+    // The entries a menu or integer-menu control offers, each as (value, text); an integer menu's
+    // text is its number. Entries the driver skips are left out.
+    QList<QPair<qint64, QString>> menuItems(const Control& control) const;
+    // The current value of the control of this name (VIDIOC_G_CTRL), if it can be read.
+    std::optional<qint32> controlValue(const QString& name) const;
 
     // The id of the control with this name (VIDIOC_QUERY_EXT_CTRL), if the node has one.
     std::optional<quint32> controlId(const QString& name) const;

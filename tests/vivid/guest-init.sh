@@ -1,8 +1,8 @@
 #!/bin/busybox sh
-# /init of the vivid test's emulated machine. It loads vivid, mounts the host's root read-only
-# over 9p (with the guest's own /proc, /sys, /dev and a scratch /run on top), runs the script
-# named by tavorin.run= on the kernel command line inside it (chroot), reports one result line
-# on the serial console and powers off.
+# /init of the vivid test's emulated machine. It loads vivid, evdev and uinput, mounts the host's
+# root read-only over 9p (with the guest's own /proc, /sys, /dev and a scratch /run on top), runs
+# the script named by tavorin.run= on the kernel command line inside it (chroot), reports one
+# result line on the serial console and powers off.
 /bin/busybox --install -s /bin
 export PATH=/bin
 mount -t proc proc /proc
@@ -26,6 +26,9 @@ for module in $(cat /modules.order); do
     [ "$module" = vivid.ko ] && options=$vivid_options
     insmod "/lib/modules/$module" $options || finish "FAIL cannot load $module"
 done
+
+# devtmpfs makes /dev/uinput when the module registers it; the test's button device needs it.
+[ -c /dev/uinput ] || finish "FAIL no /dev/uinput after loading uinput"
 
 mount -t 9p -o trans=virtio,version=9p2000.L,ro,cache=loose,msize=512000 hostroot /host ||
     finish "FAIL cannot mount the host's root over 9p"

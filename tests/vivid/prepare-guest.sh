@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prepares the emulated machine of the vivid test in OUT (a folder of the build tree):
 #   OUT/vmlinux         the kernel, unpacked from the package's compressed image
-#   OUT/initramfs.gz    busybox, the media and 9p modules and guest-init.sh as /init
+#   OUT/initramfs.gz    busybox, the media, input (evdev, uinput) and 9p modules and guest-init.sh
+#                       as /init
 # A second run with the same scripts does nothing, so only the first run downloads.
 # Usage: prepare-guest.sh OUT
 # TAVORIN_VIVID_KERNEL_DEB may name a kernel package file to use instead of downloading one.
@@ -107,12 +108,13 @@ while IFS=: read -r offset _; do
 done < <(LC_ALL=C grep -obUaP '\xfd7zXZ\x00' "$vmlinuz" || true)
 [[ $found == yes ]] || fail "found no XZ-compressed ELF kernel inside $vmlinuz"
 
-# The modules the guest loads, in dependency order; built-in ones need nothing.
+# The modules the guest loads, in dependency order; built-in ones need nothing. evdev and uinput
+# give the test a button device of its own, with an event node the backend can watch.
 depmod -b "$modroot" "$kver" || fail "depmod failed for $kver"
 root=$work/initramfs
 mkdir -p "$root"/{bin,dev,proc,sys,host,lib/modules}
 : >"$root/modules.order"
-for module in vivid virtio_pci 9pnet_virtio 9p; do
+for module in vivid evdev uinput virtio_pci 9pnet_virtio 9p; do
     lines=$(modprobe -d "$modroot" -S "$kver" --show-depends "$module") ||
         fail "the kernel $kver has no module $module"
     while read -r verb path _; do

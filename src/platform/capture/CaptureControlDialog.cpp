@@ -32,7 +32,8 @@ public:
         const int step = int(std::clamp<qint64>(control.step, 1, INT_MAX));
         slider_->setRange(lo, hi);
         slider_->setSingleStep(step);
-        slider_->setPageStep(std::max(step, (hi - lo) / 10));
+        // A tenth of the range, worked out wide: a full 32-bit range overflows an int.
+        slider_->setPageStep(int(std::clamp<qint64>((qint64(hi) - lo) / 10, step, INT_MAX)));
         spin_->setRange(lo, hi);
         spin_->setSingleStep(step);
         layout->addWidget(slider_, 1);
