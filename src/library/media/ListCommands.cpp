@@ -30,12 +30,7 @@ void ListCommands::PopM1Popup() {
 void ListCommands::Save1Click() {
     switch (tabs_.activeTag()) {
     case MediaTabs::PhotoTag: {
-        const ThumbnailList* list = tabs_.photoList();
-        const int index = list->selectedItem();
-        if (index < 0)
-            return;
-        // The photo becomes the picture on show, as it does for Copy.
-        if (!preview_.loadPhoto(list->imageFileName(index)))
+        if (!showSelectedPhoto())
             return;
         const QImage picture = preview_.picture();
         const auto target = dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality);
@@ -59,15 +54,16 @@ void ListCommands::Save1Click() {
     }
 }
 
-void ListCommands::Copy1Click() {
+bool ListCommands::showSelectedPhoto() {
     const ThumbnailList* list = tabs_.photoList();
     const int index = list->selectedItem();
-    if (index < 0)
-        return;
-    // An unreadable file copies nothing rather than whatever was on show before.
-    if (!preview_.loadPhoto(list->imageFileName(index)))
-        return;
-    ClipboardImage::copy(preview_.picture());
+    // An unreadable file gives nothing rather than whatever was on show before.
+    return index >= 0 && preview_.loadPhoto(list->imageFileName(index));
+}
+
+void ListCommands::Copy1Click() {
+    if (showSelectedPhoto())
+        ClipboardImage::copy(preview_.picture());
 }
 
 void ListCommands::Delete1Click() {

@@ -32,6 +32,9 @@ public:
     void MView1MouseDown(int index, Qt::MouseButtons buttons);
 
 private:
+    // Puts the selected photo on show; false when none is selected or it cannot be read.
+    bool showSelectedPhoto();
+
     const MediaTabs& tabs_;
     PhotoPreview& preview_;
     MediaDialogs& dialogs_;
