@@ -109,3 +109,9 @@ int ReadProfile(const QString& path, EditionProfile& profile) {
     }
     return 1;
 }
+
+void ReadProfileBesideProgram(const QString& programFolder) {
+    const QString path = programFolder + QStringLiteral("config.dat");
+    if (QFileInfo::exists(path))
+        ReadProfile(path);
+}

@@ -40,3 +40,6 @@ extern EditionProfile VersionControl;
 // its value, a text whose count cannot be read becomes empty, and the preview sizes stop where
 // no further count fits in the file, however large N claims to be.
 int ReadProfile(const QString& path, EditionProfile& profile = VersionControl);
+
+// Reads "config.dat" from the program folder into VersionControl when the file is there.
+void ReadProfileBesideProgram(const QString& programFolder);

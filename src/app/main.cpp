@@ -8,7 +8,6 @@
 #include "platform/TerminationSignals.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 #include <memory>
 
@@ -34,8 +33,7 @@ int main(int argc, char** argv) {
     try {
         GuardedApplication app(argc, argv);
         const QString folder = AppFolders::programFolder();
-        if (QFileInfo::exists(folder + QStringLiteral("config.dat")))
-            ReadProfile(folder + QStringLiteral("config.dat"));
+        ReadProfileBesideProgram(folder);
         showSplash(folder);
         QApplication::setApplicationName(QStringLiteral("Tavorin"));
         QApplication::setWindowIcon(QIcon(programIcon(64)));

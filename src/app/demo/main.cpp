@@ -10,7 +10,6 @@
 #include "platform/TerminationSignals.h"
 #include "platform/capture/VirtualDeviceRegistry.h"
 
-#include <QFileInfo>
 #include <cstdio>
 #include <memory>
 
@@ -41,8 +40,7 @@ int main(int argc, char** argv) {
         return options.error.startsWith(QLatin1String("Usage")) ? 0 : 2;
     }
     const QString folder = AppFolders::programFolder();
-    if (QFileInfo::exists(folder + QStringLiteral("config.dat")))
-        ReadProfile(folder + QStringLiteral("config.dat"));
+    ReadProfileBesideProgram(folder);
     QApplication::setApplicationName(QStringLiteral("Tavorin"));
     QApplication::setWindowIcon(QIcon(programIcon(64)));
 
