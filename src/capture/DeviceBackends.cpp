@@ -1,6 +1,6 @@
 #include "capture/DeviceBackends.h"
 
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
 DeviceBackends DeviceBackends::system() {
     return {CaptureFactory(QStringLiteral("v4l2")),

@@ -162,7 +162,7 @@ void LiveConnection::ReconnectAtSize(int width, int height) {
 void LiveConnection::View1DShowEvent() {
     int code = 0;
     while (capture_ && capture_->GetEventCode(code)) {
-        if (code == CaptureDevice::DeviceLost) {
+        if (code == CaptureSink::DeviceLost) {
             capture_->Disconnect();
             // The old object may be delivering this very notification: free it from the loop.
             capture_.release()->deleteLater();
@@ -171,7 +171,7 @@ void LiveConnection::View1DShowEvent() {
                 hooks_.deviceLost();
             controls_.Timer2->start();
             controls_.Panel2->show();
-        } else if (code == CaptureDevice::PhotoRequest) {
+        } else if (code == CaptureSink::PhotoRequest) {
             if (hooks_.photoRequest)
                 hooks_.photoRequest();
         }

@@ -6,7 +6,7 @@
 #include "platform/BitmapView.h"
 #include "platform/WindowMessage.h"
 #include "platform/capture/CaptureDevice.h"
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 #include "platform/thumbs/ThumbnailList.h"
 #include "support/TempDataHome.h"
 

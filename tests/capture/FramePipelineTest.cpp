@@ -3,7 +3,7 @@
 #include "capture/DeviceBackends.h"
 #include "platform/BitmapView.h"
 #include "platform/capture/CaptureDevice.h"
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
 #include <QAction>
 #include <QTest>

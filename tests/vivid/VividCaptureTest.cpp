@@ -2,11 +2,11 @@
 // capture node of two webcam inputs. This program runs inside that machine (run-in-vm.sh).
 #include "UinputButton.h"
 #include "VividNode.h"
-#include "platform/capture/CameraButtonFinder.h"
 #include "platform/capture/CaptureControlDialog.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureFactory.h"
-#include "platform/capture/V4l2CaptureBackend.h"
+#include "platform/capture/v4l2/CameraButtonFinder.h"
+#include "platform/capture/v4l2/V4l2CaptureBackend.h"
 #include "platform/devices/ImagingDeviceList.h"
 #include "platform/devices/ImagingDeviceListFactory.h"
 
@@ -387,7 +387,7 @@ TEST_P(VividInjection, BecomesDeviceLostAndARetryConnects) {
         }
 
         const QList<int> codes = waitForEvents(*capture, eventSpy);
-        EXPECT_EQ(codes, QList<int>{CaptureDevice::DeviceLost});
+        EXPECT_EQ(codes, QList<int>{CaptureSink::DeviceLost});
         EXPECT_FALSE(eventSpy.isEmpty()) << "no event notification";
 
         // The program's answer to DeviceLost: disconnect and drop the capture object.
@@ -429,7 +429,7 @@ TEST_F(VividCapture, VanishedNodeBecomesDeviceLostAndComesBackWhenRebound) {
         }
     } rebind{device};
 
-    EXPECT_EQ(waitForEvents(*capture, eventSpy), QList<int>{CaptureDevice::DeviceLost});
+    EXPECT_EQ(waitForEvents(*capture, eventSpy), QList<int>{CaptureSink::DeviceLost});
     EXPECT_FALSE(eventSpy.isEmpty()) << "no event notification";
     capture->Disconnect();
     capture.reset();
@@ -502,7 +502,7 @@ TEST_F(VividCapture, CameraKeyOnTheButtonNodeRequestsOnePhotoPerPress) {
     for (const auto& [what, reports] : cases) {
         SCOPED_TRACE(what);
         press(reports);
-        EXPECT_EQ(events.codes, QList<int>{CaptureDevice::PhotoRequest});
+        EXPECT_EQ(events.codes, QList<int>{CaptureSink::PhotoRequest});
         EXPECT_EQ(events.notifications, 1);
     }
 
@@ -513,7 +513,7 @@ TEST_F(VividCapture, CameraKeyOnTheButtonNodeRequestsOnePhotoPerPress) {
     {
         SCOPED_TRACE("after Stop and Run");
         press({{KEY_CAMERA, 1}, {KEY_CAMERA, 0}});
-        EXPECT_EQ(events.codes, QList<int>{CaptureDevice::PhotoRequest});
+        EXPECT_EQ(events.codes, QList<int>{CaptureSink::PhotoRequest});
     }
 
     // A button that goes away takes nothing else with it.

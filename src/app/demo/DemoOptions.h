@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/capture/VirtualDeviceDescription.h"
+#include "platform/capture/virtual/VirtualDeviceDescription.h"
 
 #include <QString>
 #include <QStringList>

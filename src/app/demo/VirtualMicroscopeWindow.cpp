@@ -1,6 +1,6 @@
 #include "app/demo/VirtualMicroscopeWindow.h"
 
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "platform/AppFolders.h"
 #include "platform/GuardedApplication.h"
 #include "platform/TerminationSignals.h"
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/capture/CaptureControlSource.h"
 #include "platform/capture/VideoFormat.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class CaptureSink;
-class QDialog;
-class QWidget;
 
 // One kind of capture driver behind CaptureDevice ("virtual", "v4l2"). Every function is called
 // from the thread that owns the CaptureDevice; the backend's own thread only talks to the sink.
@@ -49,13 +49,12 @@ public:
     virtual bool setInputSource(int index) = 0;
 
     // Starts delivering frames on the backend's thread. A failure to start also queues
-    // CaptureDevice::DeviceLost, because the device then delivers nothing until reconnected.
+    // CaptureSink::DeviceLost, because the device then delivers nothing until reconnected.
     virtual bool start() = 0;
     // Stops delivering frames; when it returns, the backend's thread no longer calls the sink
     // for frames.
     virtual void stop() = 0;
 
-    // A dialog of the open device's settings, applied live; nullptr when not open. The caller
-    // owns it.
-    virtual QDialog* createPropertyDialog(QWidget* parent) = 0;
+    // The open device's settings, read and written live; nullptr when not open.
+    virtual std::unique_ptr<CaptureControlSource> controlSource() = 0;
 };

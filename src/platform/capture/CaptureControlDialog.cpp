@@ -69,7 +69,8 @@ CaptureControlDialog::CaptureControlDialog(std::unique_ptr<CaptureControlSource>
                                            QWidget* parent)
     : QDialog(parent)
     , source_(std::move(source)) {
-    setWindowTitle(tr("Properties"));
+    const QString name = source_->deviceName();
+    setWindowTitle(name.isEmpty() ? tr("Properties") : name);
     build();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/WindowMessage.h"
 #include "platform/capture/CaptureBackend.h"
+#include "platform/capture/CaptureControlDialog.h"
+#include "platform/capture/CaptureControlSource.h"
 #include "platform/capture/CaptureNotifier.h"
 
 #include <QCoreApplication>
@@ -170,7 +172,10 @@ void CaptureDevice::ShowPropertyPages(QWidget* parent) {
 }
 
 QDialog* CaptureDevice::createPropertyDialog(QWidget* parent) {
-    return connected_ ? backend_->createPropertyDialog(parent) : nullptr;
+    if (!connected_)
+        return nullptr;
+    std::unique_ptr<CaptureControlSource> source = backend_->controlSource();
+    return source ? new CaptureControlDialog(std::move(source), parent) : nullptr;
 }
 
 QImage& CaptureDevice::frameBuffer(QSize size) {

@@ -38,10 +38,6 @@ class CaptureDevice : public QObject, private CaptureSink {
     Q_OBJECT
 
 public:
-    // Graph event codes.
-    static constexpr int DeviceLost = 31;     // the device went away or failed while connected
-    static constexpr int PhotoRequest = 2011; // the device's snapshot button was pressed
-
     explicit CaptureDevice(std::unique_ptr<CaptureBackend> backend, QObject* parent = nullptr);
     ~CaptureDevice() override;
 
@@ -102,7 +98,8 @@ public:
     // The device's frame number of the frame GetSample copies now.
     quint64 sampleSequence() const;
 
-    // Takes the next waiting graph event; false when none is left.
+    // Takes the next waiting graph event (CaptureSink::DeviceLost, CaptureSink::PhotoRequest);
+    // false when none is left.
     bool GetEventCode(int& code);
 
     // Shows the connected device's settings dialog, modal, with changes applied live. Does nothing

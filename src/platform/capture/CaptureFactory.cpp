@@ -1,8 +1,8 @@
 #include "platform/capture/CaptureFactory.h"
 
 #include "platform/capture/CaptureDevice.h"
-#include "platform/capture/V4l2CaptureBackend.h"
-#include "platform/capture/VirtualCaptureBackend.h"
+#include "platform/capture/v4l2/V4l2CaptureBackend.h"
+#include "platform/capture/virtual/VirtualCaptureBackend.h"
 
 CaptureFactory::CaptureFactory(QString backend, std::shared_ptr<VirtualDeviceRegistry> registry)
     : backend_(std::move(backend))

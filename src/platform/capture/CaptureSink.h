@@ -7,6 +7,10 @@
 // streaming thread; every function is safe to call from any thread and never blocks for long.
 class CaptureSink {
 public:
+    // Graph event codes.
+    static constexpr int DeviceLost = 31;     // the device went away or failed while connected
+    static constexpr int PhotoRequest = 2011; // the device's snapshot button was pressed
+
     virtual ~CaptureSink() = default;
 
     // The buffer to draw the next frame into: size × QImage::Format_RGB32, contents undefined.
@@ -15,7 +19,7 @@ public:
     // Makes the buffer the latest frame and posts a new-frame notification (coalesced).
     // sequence is the device's frame number.
     virtual void publishFrame(quint64 sequence) = 0;
-    // Queues a graph event code (see CaptureDevice::DeviceLost, CaptureDevice::PhotoRequest)
+    // Queues a graph event code (DeviceLost, PhotoRequest)
     // and posts an event notification (coalesced).
     virtual void queueEvent(int code) = 0;
 };

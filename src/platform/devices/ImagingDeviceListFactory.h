@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 #include "platform/devices/ImagingDeviceList.h"
 
 #include <QString>

@@ -1,8 +1,7 @@
 #include "platform/devices/UdevImagingDeviceList.h"
 
 #include "platform/capture/UdevPtr.h"
-
-#include "platform/capture/V4l2NodeScanner.h"
+#include "platform/capture/v4l2/V4l2NodeScanner.h"
 
 #include <QFile>
 #include <algorithm>

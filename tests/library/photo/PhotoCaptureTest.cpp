@@ -4,7 +4,7 @@
 #include "platform/BitmapView.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureFactory.h"
-#include "platform/capture/VirtualFramePainter.h"
+#include "platform/capture/virtual/VirtualFramePainter.h"
 #include "platform/thumbs/ThumbnailList.h"
 
 #include <QDir>

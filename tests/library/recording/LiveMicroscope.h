@@ -2,7 +2,7 @@
 
 #include "platform/BitmapView.h"
 #include "platform/capture/CaptureDevice.h"
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "AviProbe.h"
 #include "platform/BitmapView.h"
-#include "platform/capture/VirtualFramePainter.h"
+#include "platform/capture/virtual/VirtualFramePainter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

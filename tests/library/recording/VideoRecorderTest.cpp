@@ -5,7 +5,7 @@
 #include "RecordingControls.h"
 #include "i18n/Langchoice.h"
 #include "library/recording/SaveAviThread.h"
-#include "platform/capture/VirtualFramePainter.h"
+#include "platform/capture/virtual/VirtualFramePainter.h"
 
 #include <QApplication>
 #include <QDir>

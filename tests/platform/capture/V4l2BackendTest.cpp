@@ -1,8 +1,8 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/QStringPrinter.h"
-#include "platform/capture/V4l2CaptureBackend.h"
-#include "platform/capture/V4l2NodeScanner.h"
-#include "platform/capture/V4l2Stream.h"
+#include "platform/capture/v4l2/V4l2CaptureBackend.h"
+#include "platform/capture/v4l2/V4l2NodeScanner.h"
+#include "platform/capture/v4l2/V4l2Stream.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -102,7 +102,7 @@ TEST(V4l2CaptureBackend, NodesThatAreNoCamerasGiveNothingAndNeverCrash) {
         EXPECT_TRUE(v4l2->lastError().contains(node)) << qPrintable(v4l2->lastError());
         EXPECT_FALSE(v4l2->setFormat(640, 480, QString()));
         EXPECT_FALSE(v4l2->start());
-        EXPECT_EQ(v4l2->createPropertyDialog(nullptr), nullptr);
+        EXPECT_EQ(v4l2->controlSource(), nullptr);
     }
     EXPECT_TRUE(sink.events.isEmpty());
 

@@ -2,8 +2,8 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureFactory.h"
 #include "platform/capture/QStringPrinter.h"
-#include "platform/capture/VirtualCaptureBackend.h"
-#include "platform/capture/VirtualFramePainter.h"
+#include "platform/capture/virtual/VirtualCaptureBackend.h"
+#include "platform/capture/virtual/VirtualFramePainter.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -164,7 +164,7 @@ TEST_F(VirtualCapture, UnplugQueuesDeviceLostAndEndsTheFrames) {
     ASSERT_TRUE(events.wait(5000));
     int code = 0;
     ASSERT_TRUE(capture->GetEventCode(code));
-    EXPECT_EQ(code, CaptureDevice::DeviceLost);
+    EXPECT_EQ(code, CaptureSink::DeviceLost);
     EXPECT_FALSE(capture->GetEventCode(code));
     EXPECT_TRUE(capture->Connected()) << "the graph stays until Disconnect";
 
@@ -192,7 +192,7 @@ TEST_F(VirtualCapture, RunAfterAnUnplugWhileStoppedQueuesDeviceLostOnce) {
     EXPECT_FALSE(capture->Running());
     int code = 0, lost = 0;
     while (capture->GetEventCode(code))
-        lost += code == CaptureDevice::DeviceLost;
+        lost += code == CaptureSink::DeviceLost;
     EXPECT_EQ(lost, 1);
 }
 
@@ -223,7 +223,7 @@ TEST_F(VirtualCapture, ManyFramesWhileTheGuiThreadIsBlockedGiveOneNotification) 
     EXPECT_EQ(view.counts.value(8026), 1);
     int code = 0, presses = 0;
     while (capture->GetEventCode(code)) {
-        EXPECT_EQ(code, CaptureDevice::PhotoRequest);
+        EXPECT_EQ(code, CaptureSink::PhotoRequest);
         ++presses;
     }
     EXPECT_GE(presses, 2) << "every press is queued, only the notification is coalesced";
@@ -258,7 +258,7 @@ TEST_F(VirtualCapture, SnapshotButtonQueuesPhotoRequestOnlyWhileConnected) {
     registry->pressSnapshotButton(microscope);
     ASSERT_TRUE(events.wait(5000));
     ASSERT_TRUE(capture->GetEventCode(code));
-    EXPECT_EQ(code, CaptureDevice::PhotoRequest);
+    EXPECT_EQ(code, CaptureSink::PhotoRequest);
 }
 
 TEST_F(VirtualCapture, InputSourcesCanBeRouted) {
@@ -287,7 +287,7 @@ TEST_F(VirtualCapture, ObjectCanBeReplacedFromItsOwnEventNotification) {
     QObject::connect(capture.get(), &CaptureDevice::eventWaiting, capture.get(), [&] {
         int code = 0;
         while (capture && capture->GetEventCode(code)) {
-            if (code == CaptureDevice::DeviceLost) {
+            if (code == CaptureSink::DeviceLost) {
                 capture->Disconnect();
                 capture = CaptureFactory("virtual", registry).create();
                 replaced = true;

@@ -1,9 +1,8 @@
-#include "platform/capture/V4l2CaptureBackend.h"
+#include "platform/capture/v4l2/V4l2CaptureBackend.h"
 
-#include "platform/capture/CaptureControlDialog.h"
-#include "platform/capture/V4l2ControlSource.h"
-#include "platform/capture/V4l2NodeScanner.h"
-#include "platform/capture/V4l2Stream.h"
+#include "platform/capture/v4l2/V4l2ControlSource.h"
+#include "platform/capture/v4l2/V4l2NodeScanner.h"
+#include "platform/capture/v4l2/V4l2Stream.h"
 
 V4l2CaptureBackend::V4l2CaptureBackend(QStringList nodes)
     : nodes_(std::move(nodes)) {}
@@ -83,11 +82,8 @@ void V4l2CaptureBackend::stop() {
         stream_->stop();
 }
 
-QDialog* V4l2CaptureBackend::createPropertyDialog(QWidget* parent) {
+std::unique_ptr<CaptureControlSource> V4l2CaptureBackend::controlSource() {
     if (!stream_)
         return nullptr;
-    auto* dialog =
-        new CaptureControlDialog(std::make_unique<V4l2ControlSource>(stream_->handle()), parent);
-    dialog->setWindowTitle(stream_->card());
-    return dialog;
+    return std::make_unique<V4l2ControlSource>(stream_->handle(), stream_->card());
 }

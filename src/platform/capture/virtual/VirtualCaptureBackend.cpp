@@ -1,9 +1,8 @@
-#include "platform/capture/VirtualCaptureBackend.h"
+#include "platform/capture/virtual/VirtualCaptureBackend.h"
 
-#include "platform/capture/CaptureControlDialog.h"
-#include "platform/capture/CaptureDevice.h"
+#include "platform/capture/CaptureControlSource.h"
 #include "platform/capture/CaptureSink.h"
-#include "platform/capture/VirtualFramePainter.h"
+#include "platform/capture/virtual/VirtualFramePainter.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,7 +32,7 @@ public:
     }
     void snapshotButton() {
         if (!lost_)
-            sink_->queueEvent(CaptureDevice::PhotoRequest);
+            sink_->queueEvent(CaptureSink::PhotoRequest);
     }
 
     bool choose(int width, int height, const QString& format) {
@@ -103,7 +102,7 @@ private:
 
     void reportLoss() {
         if (!lossReported_.exchange(true))
-            sink_->queueEvent(CaptureDevice::DeviceLost);
+            sink_->queueEvent(CaptureSink::DeviceLost);
     }
 
     void run() {
@@ -161,8 +160,11 @@ constexpr quint32 PatternId = 3;
 // after a disconnect changes nothing.
 class VirtualControlSource : public CaptureControlSource {
 public:
-    explicit VirtualControlSource(std::weak_ptr<VirtualCaptureSession> session)
-        : session_(std::move(session)) {}
+    VirtualControlSource(std::weak_ptr<VirtualCaptureSession> session, QString name)
+        : session_(std::move(session))
+        , name_(std::move(name)) {}
+
+    QString deviceName() const override { return name_; }
 
     QList<CaptureControl> controls() override {
         auto session = session_.lock();
@@ -205,6 +207,7 @@ public:
 
 private:
     std::weak_ptr<VirtualCaptureSession> session_;
+    QString name_;
 };
 
 } // namespace
@@ -294,11 +297,8 @@ void VirtualCaptureBackend::stop() {
         session_->stop();
 }
 
-QDialog* VirtualCaptureBackend::createPropertyDialog(QWidget* parent) {
+std::unique_ptr<CaptureControlSource> VirtualCaptureBackend::controlSource() {
     if (!session_)
         return nullptr;
-    auto* dialog =
-        new CaptureControlDialog(std::make_unique<VirtualControlSource>(session_), parent);
-    dialog->setWindowTitle(session_->description().name);
-    return dialog;
+    return std::make_unique<VirtualControlSource>(session_, session_->description().name);
 }

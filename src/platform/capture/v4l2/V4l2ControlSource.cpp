@@ -1,4 +1,4 @@
-#include "platform/capture/V4l2ControlSource.h"
+#include "platform/capture/v4l2/V4l2ControlSource.h"
 
 #include <cstring>
 #include <linux/videodev2.h>
@@ -54,8 +54,9 @@ bool queryNext(const V4l2Handle& handle, quint32 id, bool& extended, Query& out)
 
 } // namespace
 
-V4l2ControlSource::V4l2ControlSource(std::shared_ptr<V4l2Handle> handle)
-    : handle_(std::move(handle)) {}
+V4l2ControlSource::V4l2ControlSource(std::shared_ptr<V4l2Handle> handle, QString name)
+    : handle_(std::move(handle))
+    , name_(std::move(name)) {}
 
 QList<CaptureControl> V4l2ControlSource::controls() {
     QList<CaptureControl> list;

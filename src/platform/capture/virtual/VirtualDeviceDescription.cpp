@@ -1,4 +1,4 @@
-#include "platform/capture/VirtualDeviceDescription.h"
+#include "platform/capture/virtual/VirtualDeviceDescription.h"
 
 VirtualDeviceDescription VirtualDeviceDescription::defaultMicroscope() {
     VirtualDeviceDescription d;

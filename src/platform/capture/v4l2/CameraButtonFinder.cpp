@@ -1,4 +1,4 @@
-#include "platform/capture/CameraButtonFinder.h"
+#include "platform/capture/v4l2/CameraButtonFinder.h"
 
 #include "platform/capture/UdevPtr.h"
 

@@ -19,11 +19,11 @@ class V4l2Stream;
 // and widened to RGB32.
 //
 // Device loss: ENODEV or EIO from the node while streaming (or a failing VIDIOC_STREAMON), or the
-// node vanishing from /dev, queues CaptureDevice::DeviceLost once and ends the frames. The thread
+// node vanishing from /dev, queues CaptureSink::DeviceLost once and ends the frames. The thread
 // waits in poll() with a timeout, so stop() and close() always return promptly.
 //
 // A camera button (KEY_CAMERA) on an input node beside the video node under the same USB device,
-// found through udev, queues CaptureDevice::PhotoRequest while streaming.
+// found through udev, queues CaptureSink::PhotoRequest while streaming.
 //
 // The settings dialog lists the node's controls: sliders for integers, check boxes for booleans,
 // lists for menus and integer menus, buttons for buttons, grouped by control class.
@@ -53,7 +53,7 @@ public:
     bool setInputSource(int index) override;
     bool start() override;
     void stop() override;
-    QDialog* createPropertyDialog(QWidget* parent) override;
+    std::unique_ptr<CaptureControlSource> controlSource() override;
 
 private:
     QStringList nodes_;

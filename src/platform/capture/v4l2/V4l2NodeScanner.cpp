@@ -1,4 +1,4 @@
-#include "platform/capture/V4l2NodeScanner.h"
+#include "platform/capture/v4l2/V4l2NodeScanner.h"
 
 #include <QDir>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
 std::shared_ptr<VirtualDeviceRegistry> VirtualDeviceRegistry::withDefaultMicroscope() {
     auto registry = std::make_shared<VirtualDeviceRegistry>();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/capture/V4l2Handle.h"
 #include "platform/capture/VideoFormat.h"
+#include "platform/capture/v4l2/V4l2Handle.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/capture/VirtualFramePainter.h"
+#include "platform/capture/virtual/VirtualFramePainter.h"
 
 #include <QPainter>
 #include <QRadialGradient>

@@ -1,8 +1,7 @@
-#include "platform/capture/V4l2Stream.h"
+#include "platform/capture/v4l2/V4l2Stream.h"
 
-#include "platform/capture/CameraButtonFinder.h"
-#include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureSink.h"
+#include "platform/capture/v4l2/CameraButtonFinder.h"
 
 #include <QFile>
 #include <cerrno>
@@ -414,7 +413,7 @@ void V4l2Stream::releaseBuffers() {
 
 void V4l2Stream::reportLoss() {
     if (!lossReported_.exchange(true))
-        sink_->queueEvent(CaptureDevice::DeviceLost);
+        sink_->queueEvent(CaptureSink::DeviceLost);
 }
 
 bool V4l2Stream::deliver(const v4l2_buffer& buffer) {
@@ -473,7 +472,7 @@ void V4l2Stream::run() {
                 for (size_t i = 0; i < size_t(got) / sizeof(input_event); ++i) {
                     if (events[i].type == EV_KEY && events[i].code == KEY_CAMERA &&
                         events[i].value == 1)
-                        sink_->queueEvent(CaptureDevice::PhotoRequest);
+                        sink_->queueEvent(CaptureSink::PhotoRequest);
                 }
             } else if ((got < 0 && errno != EAGAIN) || (fds[2].revents & (POLLERR | POLLHUP))) {
                 ::close(button);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/capture/CaptureBackend.h"
-#include "platform/capture/VirtualDeviceRegistry.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
 #include <memory>
 
@@ -9,8 +9,8 @@ class VirtualCaptureSession;
 
 // The in-process capture driver: lists the plugged devices of a VirtualDeviceRegistry and streams
 // their frames from its own thread at the format's rate (see VirtualFramePainter). Unplugging a
-// connected device queues CaptureDevice::DeviceLost and ends its frames; its snapshot button
-// queues CaptureDevice::PhotoRequest. The settings dialog offers "Brightness" and "Test pattern".
+// connected device queues CaptureSink::DeviceLost and ends its frames; its snapshot button
+// queues CaptureSink::PhotoRequest. Its controls are "Brightness" and "Test pattern".
 class VirtualCaptureBackend : public CaptureBackend {
 public:
     explicit VirtualCaptureBackend(std::shared_ptr<VirtualDeviceRegistry> registry);
@@ -29,7 +29,7 @@ public:
     bool setInputSource(int index) override;
     bool start() override;
     void stop() override;
-    QDialog* createPropertyDialog(QWidget* parent) override;
+    std::unique_ptr<CaptureControlSource> controlSource() override;
 
 private:
     std::shared_ptr<VirtualDeviceRegistry> registry_;

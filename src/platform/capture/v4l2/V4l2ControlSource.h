@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/capture/CaptureControlSource.h"
-#include "platform/capture/V4l2Handle.h"
+#include "platform/capture/v4l2/V4l2Handle.h"
 
 #include <memory>
 
@@ -10,11 +10,14 @@
 // are offered; disabled controls and other types are left out.
 class V4l2ControlSource : public CaptureControlSource {
 public:
-    explicit V4l2ControlSource(std::shared_ptr<V4l2Handle> handle);
+    // name is the device's card name.
+    V4l2ControlSource(std::shared_ptr<V4l2Handle> handle, QString name = {});
 
+    QString deviceName() const override { return name_; }
     QList<CaptureControl> controls() override;
     bool setValue(quint32 id, qint64 value) override;
 
 private:
     std::shared_ptr<V4l2Handle> handle_;
+    QString name_;
 };
