@@ -3,14 +3,14 @@
 //
 //   Pacing/<size>      the pacing loop with an empty request: what 28 ms of sleep plus a blocking
 //                      call to the GUI thread allow while the microscope streams
-//   Recording/<size>   SaveAviThread recording the live view for a few seconds; frames skipped
+//   Recording/<size>   SaveAviThread recording the live picture for a few seconds; frames skipped
 //                      because the disk fell behind count as not written
 //
 // Each reports its time per frame (so the ratio is recording over pacing), frames per second,
 // and the longest time the GUI thread went without serving its event loop.
 
+#include "capture/LivePicture.h"
 #include "library/recording/SaveAviThread.h"
-#include "platform/BitmapView.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureFactory.h"
 
@@ -31,23 +31,24 @@ namespace {
 constexpr int recordMs = 4000;
 constexpr double nominalFps = 1000.0 / SaveAviThread::pauseMs;
 
-// The virtual microscope's specimen streaming into a live view, as the live pipeline copies it.
+// The virtual microscope's specimen streaming into the live picture, as the live pipeline copies
+// it.
 struct LiveView {
     std::shared_ptr<VirtualDeviceRegistry> registry =
         VirtualDeviceRegistry::withDefaultMicroscope();
     std::unique_ptr<CaptureDevice> capture =
         CaptureFactory(QStringLiteral("virtual"), registry).create();
-    BitmapView view;
+    LivePicture picture;
 
     LiveView(int width, int height) {
         capture->SetVideoInput(0);
         capture->EnableSampleGrabber(true);
         capture->ExConnect(width, height, QString());
-        QObject::connect(capture.get(), &CaptureDevice::newFrame, &view,
-                         [this] { capture->GetSample(view.bitmap()); });
+        QObject::connect(capture.get(), &CaptureDevice::newFrame, &picture,
+                         [this] { capture->GetSample(picture.image()); });
         capture->Run();
         QDeadlineTimer deadline(10000);
-        while (view.bitmap().isNull() && !deadline.hasExpired())
+        while (picture.isNull() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 };
@@ -123,7 +124,7 @@ void recording(benchmark::State& state, int width, int height) {
         QElapsedTimer elapsed;
         elapsed.start();
         auto* recorder =
-            new SaveAviThread(folder.filePath(QStringLiteral("live.avi")), &live.view, width);
+            new SaveAviThread(folder.filePath(QStringLiteral("live.avi")), &live.picture, width);
         const QPointer<SaveAviThread> thread = recorder; // it deletes itself once stopped
         runEventLoop(recordMs);
         const qint64 dropped = recorder->framesDropped();

@@ -1,6 +1,7 @@
 #include "capture/FramePipeline.h"
 
-#include "platform/BitmapView.h"
+#include "capture/LiveFormat.h"
+#include "capture/LivePicture.h"
 #include "platform/capture/CaptureDevice.h"
 
 #include <QAction>
@@ -10,12 +11,12 @@
 #include <QTimer>
 #include <exception>
 
-FramePipeline::FramePipeline(Controls controls, const std::int32_t& rotationAngle, Hooks hooks,
+FramePipeline::FramePipeline(Controls controls, const LiveFormat& format, LivePicture& picture,
                              QObject* parent)
     : QObject(parent)
     , controls_(controls)
-    , rotationAngle_(rotationAngle)
-    , hooks_(std::move(hooks))
+    , format_(format)
+    , picture_(picture)
     , rotator_(qRgb(128, 128, 128))
     , stamp_(QStringLiteral("Times New Roman")) {
     connect(controls_.Timer3, &QTimer::timeout, this, &FramePipeline::Timer3Timer);
@@ -29,14 +30,19 @@ void FramePipeline::setCapture(CaptureDevice* capture) {
         connect(capture_, &CaptureDevice::newFrame, this, &FramePipeline::View1DShowNewFrame);
 }
 
+void FramePipeline::setButtonPoll(std::function<int()> poll) {
+    pollButton_ = std::move(poll);
+}
+
 void FramePipeline::copyFrame() {
-    QImage& picture = controls_.View1->bitmap();
-    if (ImageRotator::normalizedAngle(rotationAngle_) == 0) {
+    QImage& picture = picture_.image();
+    const std::int32_t angle = format_.RotationAngle();
+    if (ImageRotator::normalizedAngle(angle) == 0) {
         capture_->GetSample(picture);
         return;
     }
     if (capture_->GetSample(frame_))
-        rotator_.rotate(frame_, rotationAngle_, picture);
+        rotator_.rotate(frame_, angle, picture);
 }
 
 void FramePipeline::View1DShowNewFrame() {
@@ -46,9 +52,9 @@ void FramePipeline::View1DShowNewFrame() {
         return;
     try {
         copyFrame();
-        controls_.View1->update();
-        if (hooks_.pollButton && hooks_.pollButton() != 0 && hooks_.photoRequest)
-            hooks_.photoRequest();
+        picture_.publish();
+        if (pollButton_ && pollButton_() != 0)
+            emit photoRequested();
         if (controls_.On1->isChecked())
             DrawDateOverlay();
     } catch (const std::exception&) {
@@ -62,7 +68,7 @@ void FramePipeline::Timer3Timer() {
     copyFrame();
     if (controls_.On1->isChecked())
         DrawDateOverlay();
-    controls_.View1->update();
+    picture_.publish();
 }
 
 QString FramePipeline::dateTimeText(const QDateTime& when) {
@@ -75,7 +81,7 @@ QString FramePipeline::dateTimeText(const QDateTime& when) {
 }
 
 void FramePipeline::DrawDateOverlay() {
-    QImage& picture = controls_.View1->bitmap();
+    QImage& picture = picture_.image();
     if (picture.isNull())
         return;
     stamp_.draw(picture, dateTimeText(QDateTime::currentDateTime()), stampHeight(picture.width()));

@@ -6,35 +6,33 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <cstdint>
 #include <functional>
 
-class BitmapView;
 class CaptureDevice;
+class LiveFormat;
+class LivePicture;
 class QAction;
 class QTimer;
 
-// The live picture: every new frame and every refresh tick copies the latest frame into the live
-// view, turns it by the rotation angle and, while the stamp is on, stamps the date and time into
-// its bottom-left corner. New frames also ask the button library whether the button was pressed.
+// The live picture's per-frame work: every new frame and every refresh tick copies the latest
+// frame into the live picture, turns it by the rotation angle and, while the stamp is on, stamps
+// the date and time into its bottom-left corner. New frames also ask the button library whether
+// the button was pressed, and a press becomes a photo request.
 class FramePipeline : public QObject {
     Q_OBJECT
 public:
     struct Controls {
-        BitmapView* View1; // its bitmap is the live picture that photos and videos take
-        QTimer* Timer3;    // the refresh between frames
-        QAction* On1;      // the stamp is on while this carries the check mark
-    };
-    struct Hooks {
-        std::function<int()> pollButton;    // the button library's poll; empty when not bound
-        std::function<void()> photoRequest; // posts the photo request to the main window
+        QTimer* Timer3; // the refresh between frames
+        QAction* On1;   // the stamp is on while this carries the check mark
     };
 
-    FramePipeline(Controls controls, const std::int32_t& rotationAngle, Hooks hooks,
+    FramePipeline(Controls controls, const LiveFormat& format, LivePicture& picture,
                   QObject* parent = nullptr);
 
     // The capture object whose frames are shown; it may be replaced at any time.
     void setCapture(CaptureDevice* capture);
+    // The button library's poll: non-zero once per press. Empty while no library is bound.
+    void setButtonPoll(std::function<int()> poll);
 
     void View1DShowNewFrame();
     void Timer3Timer();
@@ -45,12 +43,17 @@ public:
     // The platform's date-and-time text: the short date, a space and the long time.
     static QString dateTimeText(const QDateTime& when);
 
+signals:
+    // The microscope's button was pressed.
+    void photoRequested();
+
 private:
     void copyFrame();
 
     Controls controls_;
-    const std::int32_t& rotationAngle_;
-    Hooks hooks_;
+    const LiveFormat& format_;
+    LivePicture& picture_;
+    std::function<int()> pollButton_;
     QPointer<CaptureDevice> capture_;
     QImage frame_; // the frame before it is turned
     ImageRotator rotator_;

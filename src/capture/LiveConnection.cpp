@@ -1,7 +1,8 @@
 #include "capture/LiveConnection.h"
 
 #include "capture/DeviceSearch.h"
-#include "platform/BitmapView.h"
+#include "capture/LiveFormat.h"
+#include "capture/LivePicture.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/devices/ImagingDeviceList.h"
 
@@ -18,13 +19,14 @@ constexpr int FallbackWidth = 640;
 constexpr int FallbackHeight = 480;
 } // namespace
 
-LiveConnection::LiveConnection(Controls controls, Values values, Hooks hooks,
-                               CaptureFactory captureFactory,
+LiveConnection::LiveConnection(Controls controls, LiveFormat& format, LivePicture& picture,
+                               std::int32_t deviceSelection, CaptureFactory captureFactory,
                                ImagingDeviceListFactory deviceListFactory, QObject* parent)
     : QObject(parent)
     , controls_(controls)
-    , values_(values)
-    , hooks_(std::move(hooks))
+    , format_(format)
+    , picture_(picture)
+    , deviceSelection_(deviceSelection)
     , captureFactory_(std::move(captureFactory))
     , deviceListFactory_(std::move(deviceListFactory)) {
     connect(controls_.Timer2, &QTimer::timeout, this, &LiveConnection::Timer2Timer);
@@ -58,8 +60,7 @@ void LiveConnection::StartButtonClick() {
             return showNotice();
         const std::unique_ptr<ImagingDeviceList> list = deviceListFactory_.create();
         const VideoInputList& inputs = capture_->VideoInputs();
-        const int index =
-            list ? DeviceSearch::FindDevice(values_.DeviceSelection, *list, inputs) : -1;
+        const int index = list ? DeviceSearch::FindDevice(deviceSelection_, *list, inputs) : -1;
         if (index == -1)
             return showNotice();
 
@@ -71,8 +72,7 @@ void LiveConnection::StartButtonClick() {
         const int source = capture_->VideoInputSources().indexOf(PreferredInputSource);
         capture_->SetInputSource(source != -1 ? source : 1);
 
-        if (hooks_.openButton)
-            hooks_.openButton(inputs.at(index).toLocal8Bit());
+        emit deviceFound(inputs.at(index).toLocal8Bit());
 
         if (capture_->Connected()) {
             controls_.Timer2->stop();
@@ -96,24 +96,25 @@ void LiveConnection::SelectCaptureFormat() {
     if (!connected())
         return;
     bool offered = false;
+    std::int32_t maxWidth = format_.MaxFormatWidth();
+    std::int32_t maxHeight = format_.MaxFormatHeight();
     for (int i = 0; i < capture_->VideoFormatsCount(); ++i) {
         const VideoFormat f = capture_->VideoFormats(i);
-        if (f.maxWidth == values_.CaptureWidth && f.maxHeight == values_.CaptureHeight)
+        if (f.maxWidth == format_.CaptureWidth() && f.maxHeight == format_.CaptureHeight())
             offered = true;
-        values_.MaxFormatWidth = std::max(values_.MaxFormatWidth, std::int32_t(f.maxWidth));
-        values_.MaxFormatHeight = std::max(values_.MaxFormatHeight, std::int32_t(f.maxHeight));
+        maxWidth = std::max(maxWidth, std::int32_t(f.maxWidth));
+        maxHeight = std::max(maxHeight, std::int32_t(f.maxHeight));
     }
-    if (!offered) {
-        values_.CaptureWidth = FallbackWidth;
-        values_.CaptureHeight = FallbackHeight;
-    }
-    ReconnectAtSize(values_.CaptureWidth, values_.CaptureHeight);
+    format_.setMaxFormatSize(maxWidth, maxHeight);
+    if (!offered)
+        format_.setCaptureSize(FallbackWidth, FallbackHeight);
+    ReconnectAtSize(format_.CaptureWidth(), format_.CaptureHeight());
 
     int w = 0;
     int h = 0;
-    QString format;
-    capture_->GetCurrentVideoFormat(w, h, format);
-    if (w != values_.CaptureWidth)
+    QString pixelFormat;
+    capture_->GetCurrentVideoFormat(w, h, pixelFormat);
+    if (w != format_.CaptureWidth())
         ReconnectAtSize(w, h);
     markPreviewSize(w, h);
     controls_.StatusPanel1->setText(statusText(w, h) + u' ');
@@ -132,7 +133,7 @@ void LiveConnection::markPreviewSize(int width, int height) {
 }
 
 QString LiveConnection::statusText(int width, int height) const {
-    if (isQuarterTurn(values_.RotationAngle))
+    if (format_.quarterTurn())
         std::swap(width, height);
     return QStringLiteral("%1 * %2").arg(width).arg(height);
 }
@@ -145,12 +146,11 @@ void LiveConnection::ReconnectAtSize(int width, int height) {
         capture_->Disconnect();
         capture_->ExConnect(width, height, QString());
         QThread::msleep(50);
-        controls_.View1->clearBitmap();
-        if (isQuarterTurn(values_.RotationAngle))
-            hooks_.fitWindowToView(height, width);
+        picture_.clear();
+        if (format_.quarterTurn())
+            emit liveViewSized(height, width);
         else
-            hooks_.fitWindowToView(width, height);
-        hooks_.refreshWindow();
+            emit liveViewSized(width, height);
         QThread::msleep(100);
         capture_->Run();
         controls_.StatusPanel1->setText(statusText(width, height));
@@ -167,13 +167,16 @@ void LiveConnection::View1DShowEvent() {
             // The old object may be delivering this very notification: free it from the loop.
             capture_.release()->deleteLater();
             createCapture();
-            if (hooks_.deviceLost)
-                hooks_.deviceLost();
+            emit deviceLost();
             controls_.Timer2->start();
             controls_.Panel2->show();
         } else if (code == CaptureSink::PhotoRequest) {
-            if (hooks_.photoRequest)
-                hooks_.photoRequest();
+            emit photoRequested();
         }
     }
+}
+
+void LiveConnection::ShowPropertyPages(QWidget* parent) {
+    if (connected())
+        capture_->ShowPropertyPages(parent);
 }

@@ -5,18 +5,19 @@
 
 #include <QObject>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
-class BitmapView;
 class CaptureDevice;
+class LiveFormat;
+class LivePicture;
 class QLabel;
 class QMenu;
 class QTimer;
 class QWidget;
 
 // Finding and connecting the microscope: one attempt a second while none is connected, the
-// capture size once connected, and the way back to waiting when the device is lost.
+// capture size once connected, and the way back to waiting when the device is lost. What it
+// finds out is announced as signals; the shell decides what the rest of the program does.
 class LiveConnection : public QObject {
     Q_OBJECT
 public:
@@ -27,27 +28,11 @@ public:
         QTimer* Timer3;       // the live refresh
         QLabel* StatusPanel1; // the capture size
         QMenu* PreviewSize1;  // the preview size menu, whose entries' tool tips are sizes
-        BitmapView* View1;    // the live view
-    };
-    // The main window's values this reads and changes.
-    struct Values {
-        std::int32_t& CaptureWidth;
-        std::int32_t& CaptureHeight;
-        std::int32_t& MaxFormatWidth;
-        std::int32_t& MaxFormatHeight;
-        const std::int32_t& RotationAngle;
-        std::int32_t DeviceSelection;
-    };
-    // What the main window does for this.
-    struct Hooks {
-        std::function<void(int width, int height)> fitWindowToView;
-        std::function<void()> refreshWindow;
-        std::function<void(const QByteArray& deviceName)> openButton; // the button library's open
-        std::function<void()> deviceLost;   // recording, stores and settings on a device loss
-        std::function<void()> photoRequest; // posts the photo request to the main window
     };
 
-    LiveConnection(Controls controls, Values values, Hooks hooks, CaptureFactory captureFactory,
+    // deviceSelection is the edition profile's rule for finding the microscope.
+    LiveConnection(Controls controls, LiveFormat& format, LivePicture& picture,
+                   std::int32_t deviceSelection, CaptureFactory captureFactory,
                    ImagingDeviceListFactory deviceListFactory, QObject* parent = nullptr);
     ~LiveConnection() override;
 
@@ -61,13 +46,21 @@ public:
     void SelectCaptureFormat();
     void ReconnectAtSize(int width, int height);
     void View1DShowEvent();
-
-    // A quarter or three-quarter turn: the picture is as high as the frame is wide.
-    static bool isQuarterTurn(std::int32_t angle) { return (angle / 90) % 2 != 0; }
+    // The connected device's settings dialog, modal; nothing while not connected.
+    void ShowPropertyPages(QWidget* parent);
 
 signals:
     // A fresh capture object has been made (at start and after each device loss).
     void captureCreated(CaptureDevice* capture);
+    // A connection attempt found the microscope under this name (before its graph is built).
+    void deviceFound(const QByteArray& deviceName);
+    // The live picture is about to come at this size (already turned); sent while reconnecting,
+    // before the frames start again.
+    void liveViewSized(int width, int height);
+    // The connected device went away; the retry has started again.
+    void deviceLost();
+    // The device's own button event asks for a photo.
+    void photoRequested();
 
 private:
     void createCapture();
@@ -76,8 +69,9 @@ private:
     QString statusText(int width, int height) const;
 
     Controls controls_;
-    Values values_;
-    Hooks hooks_;
+    LiveFormat& format_;
+    LivePicture& picture_;
+    const std::int32_t deviceSelection_;
     CaptureFactory captureFactory_;
     ImagingDeviceListFactory deviceListFactory_;
     std::unique_ptr<CaptureDevice> capture_;

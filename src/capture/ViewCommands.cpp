@@ -1,5 +1,6 @@
 #include "capture/ViewCommands.h"
 
+#include "capture/LiveFormat.h"
 #include "platform/ErrorReporter.h"
 #include "platform/IniFile.h"
 
@@ -21,11 +22,12 @@ int toInteger(const QString& text) {
 
 } // namespace
 
-ViewCommands::ViewCommands(Controls controls, Values values, Hooks hooks, QObject* parent)
+ViewCommands::ViewCommands(Controls controls, LiveFormat& format, std::function<bool()> connected,
+                           QObject* parent)
     : QObject(parent)
     , controls_(controls)
-    , values_(values)
-    , hooks_(std::move(hooks)) {
+    , format_(format)
+    , connected_(std::move(connected)) {
     for (QAction* entry : controls_.PreviewSize1->actions())
         connectEntry(entry);
 }
@@ -68,21 +70,19 @@ void ViewCommands::OnPreviewSizeMenuClick(QAction* entry) {
         return;
     const int w = toInteger(hint.left(star));
     const int h = toInteger(hint.mid(star + 1));
-    if ((values_.MaxFormatHeight != 0 && h > values_.MaxFormatHeight) ||
-        (values_.MaxFormatWidth != 0 && w > values_.MaxFormatWidth)) {
-        values_.CaptureWidth = values_.MaxFormatWidth;
-        values_.CaptureHeight = values_.MaxFormatHeight;
-    } else {
-        values_.CaptureWidth = w;
-        values_.CaptureHeight = h;
-    }
-    hooks_.reconnectAtSize(values_.CaptureWidth, values_.CaptureHeight);
+    const std::int32_t maxWidth = format_.MaxFormatWidth();
+    const std::int32_t maxHeight = format_.MaxFormatHeight();
+    if ((maxHeight != 0 && h > maxHeight) || (maxWidth != 0 && w > maxWidth))
+        format_.setCaptureSize(maxWidth, maxHeight);
+    else
+        format_.setCaptureSize(w, h);
+    emit reconnectRequested(format_.CaptureWidth(), format_.CaptureHeight());
 }
 
 void ViewCommands::rotateBy(int degrees) {
-    values_.RotationAngle = (values_.RotationAngle + degrees) % 360;
-    if (hooks_.connected())
-        hooks_.reconnectAtSize(values_.CaptureWidth, values_.CaptureHeight);
+    format_.setRotationAngle((format_.RotationAngle() + degrees) % 360);
+    if (connected_())
+        emit reconnectRequested(format_.CaptureWidth(), format_.CaptureHeight());
 }
 
 void ViewCommands::Clockwise901Click() {
@@ -115,9 +115,4 @@ void ViewCommands::toggleFullScreen() {
         QuitFullScreen();
     else
         EnterFullScreen();
-}
-
-void ViewCommands::VideoFilter1Click() {
-    if (hooks_.connected())
-        hooks_.showPropertyPages();
 }

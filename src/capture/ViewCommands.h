@@ -2,16 +2,17 @@
 
 #include <QObject>
 #include <QStringList>
-#include <cstdint>
 #include <functional>
 
+class LiveFormat;
 class QAction;
 class QActionGroup;
 class QMainWindow;
 class QMenu;
 
 // What the user does to the live picture: the capture size from the preview size menu, the
-// rotation, full-screen display, and the capture driver's own settings.
+// rotation and full-screen display. A new size or angle is asked of the connection as a
+// reconnection.
 class ViewCommands : public QObject {
     Q_OBJECT
 public:
@@ -20,20 +21,10 @@ public:
         QMenu* PreviewSize1;            // entries' tool tips hold their sizes, "1280*1024"
         QActionGroup* PreviewSizeGroup; // the radio group of those entries
     };
-    struct Values {
-        std::int32_t& CaptureWidth;
-        std::int32_t& CaptureHeight;
-        const std::int32_t& MaxFormatWidth;
-        const std::int32_t& MaxFormatHeight;
-        std::int32_t& RotationAngle;
-    };
-    struct Hooks {
-        std::function<void(int width, int height)> reconnectAtSize;
-        std::function<bool()> connected;
-        std::function<void()> showPropertyPages;
-    };
 
-    ViewCommands(Controls controls, Values values, Hooks hooks, QObject* parent = nullptr);
+    // connected tells whether a capture graph exists.
+    ViewCommands(Controls controls, LiveFormat& format, std::function<bool()> connected,
+                 QObject* parent = nullptr);
 
     // Shows the profile's sizes: built-in entries whose caption matches exactly, and new
     // entries for the others. An empty list keeps the built-in entries.
@@ -48,14 +39,16 @@ public:
     void toggleFullScreen();
     bool fullScreen() const { return borderless_; }
 
-    void VideoFilter1Click();
+signals:
+    // The live picture should be rebuilt at this capture size (and the current angle).
+    void reconnectRequested(int width, int height);
 
 private:
     void connectEntry(QAction* entry);
     void rotateBy(int degrees);
 
     Controls controls_;
-    Values values_;
-    Hooks hooks_;
+    LiveFormat& format_;
+    std::function<bool()> connected_;
     bool borderless_ = false;
 };

@@ -15,16 +15,22 @@ void BitmapView::clearBitmap() {
     update();
 }
 
+void BitmapView::setSource(const QImage* source) {
+    source_ = source;
+    update();
+}
+
 void BitmapView::setBackground(const QColor& colour) {
     background_ = colour;
     update();
 }
 
 QRect BitmapView::pictureRect() const {
-    if (bitmap_.isNull())
+    const QImage& picture = shown();
+    if (picture.isNull())
         return {};
-    const QSize shown = bitmap_.size().scaled(size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+    const QSize fitted = picture.size().scaled(size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
 void BitmapView::paintEvent(QPaintEvent*) {
@@ -38,7 +44,7 @@ void BitmapView::paintEvent(QPaintEvent*) {
     const QRegion margins = QRegion(rect()) - QRegion(target);
     for (const QRect& r : margins)
         painter.fillRect(r, background_);
-    painter.drawImage(target, bitmap_);
+    painter.drawImage(target, shown());
 }
 
 void BitmapView::mouseDoubleClickEvent(QMouseEvent* event) {

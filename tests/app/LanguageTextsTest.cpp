@@ -60,10 +60,10 @@ TEST_F(LanguageFixture, IfSetControlsKeepTheEarlierLanguage) {
     EXPECT_EQ(caption(w, "Rotate1"), "&Rotate");
     EXPECT_EQ(caption(w, "Clockwise901"), "CW");
     EXPECT_EQ(caption(w, "Anticlockwise901"), "CCW");
-    EXPECT_EQ(w.TimerButton->toolTip(), "Timer");
-    EXPECT_TRUE(w.Germany1->isChecked());
-    EXPECT_FALSE(w.English1->isChecked());
-    EXPECT_EQ(w.LanguageName, "German");
+    EXPECT_EQ(w.ui().TimerButton->toolTip(), "Timer");
+    EXPECT_TRUE(w.ui().Germany1->isChecked());
+    EXPECT_FALSE(w.ui().English1->isChecked());
+    EXPECT_EQ(w.values().LanguageName, "German");
 }
 
 TEST_F(LanguageFixture, GroupTests) {
@@ -104,39 +104,39 @@ TEST_F(LanguageFixture, StartUpLanguageIsMarkedByExactName) {
     startWith("German");
     {
         TwndMain w;
-        EXPECT_TRUE(w.Germany1->isChecked());
+        EXPECT_TRUE(w.ui().Germany1->isChecked());
         EXPECT_EQ(caption(w, "File1"), "&Datei");
-        EXPECT_EQ(w.PageControl1->tabText(0), "&Foto");
-        EXPECT_EQ(w.PhotoButton->toolTip(), "Foto aufnehmen");
-        EXPECT_EQ(w.Photo1->toolTip(), "Foto aufnehmen");
+        EXPECT_EQ(w.ui().PageControl1->tabText(0), "&Foto");
+        EXPECT_EQ(w.ui().PhotoButton->toolTip(), "Foto aufnehmen");
+        EXPECT_EQ(w.ui().Photo1->toolTip(), "Foto aufnehmen");
     }
     startWith("german");
     TwndMain w;
-    EXPECT_TRUE(w.English1->isChecked());
-    EXPECT_FALSE(w.Germany1->isChecked());
+    EXPECT_TRUE(w.ui().English1->isChecked());
+    EXPECT_FALSE(w.ui().Germany1->isChecked());
     EXPECT_EQ(caption(w, "File1"), "klein");
 }
 
 TEST_F(LanguageFixture, MissingFileLeavesOnlyBuiltInTexts) {
     startWith("Klingon");
     TwndMain w;
-    EXPECT_EQ(w.LanguageName, "Klingon");
+    EXPECT_EQ(w.values().LanguageName, "Klingon");
     EXPECT_EQ(caption(w, "File1"), "");
-    EXPECT_EQ(w.Label1->text(), "");
+    EXPECT_EQ(w.ui().Label1->text(), "");
     EXPECT_EQ(caption(w, "Rotate1"), "&Rotate");
     EXPECT_EQ(caption(w, "Clockwise901"), "Clockwise 90°");
-    EXPECT_EQ(w.TimerButton->toolTip(), "Timer");
+    EXPECT_EQ(w.ui().TimerButton->toolTip(), "Timer");
     EXPECT_EQ(caption(w, "PhotosDirectory1"), "Photos folder");
     EXPECT_EQ(caption(w, "DeleteAll1"), "Delete All");
     EXPECT_EQ(caption(w, "rke1"), "Turkish");
-    EXPECT_TRUE(w.English1->isChecked());
+    EXPECT_TRUE(w.ui().English1->isChecked());
 }
 
 TEST_F(LanguageFixture, ChoosingTheCheckedLanguageRereadsItsFile) {
     language("English", {{2, "&File"}});
     TwndMain w;
     language("English", {{2, "&Archive"}});
-    w.English1->trigger();
+    w.ui().English1->trigger();
     EXPECT_EQ(caption(w, "File1"), "&Archive");
 }
 
@@ -144,10 +144,10 @@ TEST_F(LanguageFixture, HintsShowNoAccessKeys) {
     language("Japanese", {{21, "写真を撮る(&P)"}, {32, "全画面(&F)"}});
     language("English", {{21, "Take a &Photo"}, {22, "Rock && Roll"}});
     TwndMain w;
-    EXPECT_EQ(w.PhotoButton->toolTip(), "Take a Photo");
-    EXPECT_EQ(w.VideoButton->toolTip(), "Rock & Roll");
+    EXPECT_EQ(w.ui().PhotoButton->toolTip(), "Take a Photo");
+    EXPECT_EQ(w.ui().VideoButton->toolTip(), "Rock & Roll");
     w.Japanese1Click();
-    EXPECT_EQ(w.PhotoButton->toolTip(), "写真を撮る");
-    EXPECT_EQ(w.FullscreenButton->toolTip(), "全画面");
+    EXPECT_EQ(w.ui().PhotoButton->toolTip(), "写真を撮る");
+    EXPECT_EQ(w.ui().FullscreenButton->toolTip(), "全画面");
     EXPECT_EQ(caption(w, "FullScreen1"), "全画面(&F)");
 }

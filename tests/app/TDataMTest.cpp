@@ -57,7 +57,7 @@ TEST_F(SkinFixture, SkinChosenAtStartUp) {
             EXPECT_EQ(store.activeSkin(), c.active) << c.number;
             EXPECT_EQ(qApp->styleSheet(), store.storedSkin(c.active)) << c.number;
             EXPECT_TRUE(w.findChild<QAction*>(c.checked)->isChecked()) << c.number;
-            EXPECT_EQ(w.SkinNumber, c.number);
+            EXPECT_EQ(w.values().SkinNumber, c.number);
         }
         EXPECT_TRUE(settings().contains("Skin=" + QByteArray::number(c.number) + "\n")) << c.number;
     }
@@ -65,9 +65,9 @@ TEST_F(SkinFixture, SkinChosenAtStartUp) {
 
 TEST_F(SkinFixture, SkinCommandsSwitchTheWholeApplication) {
     TwndMain w;
-    w.skin31->trigger();
+    w.ui().skin31->trigger();
     EXPECT_EQ(store.activeSkin(), 3);
-    EXPECT_EQ(w.SkinNumber, 3);
-    EXPECT_TRUE(w.skin31->isChecked());
+    EXPECT_EQ(w.values().SkinNumber, 3);
+    EXPECT_TRUE(w.ui().skin31->isChecked());
     EXPECT_EQ(qApp->styleSheet(), store.storedSkin(3));
 }

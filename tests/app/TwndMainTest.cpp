@@ -1,6 +1,8 @@
 #include "app/TwndMain.h"
 
 #include "app/EditionProfile.h"
+#include "i18n/Langchoice.h"
+#include "library/recording/VideoRecorder.h"
 #include "library/stores/ThumbnailStores.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
@@ -11,6 +13,7 @@
 #include "support/TempDataHome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -20,6 +23,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -43,24 +47,24 @@ struct MainWindowFixture : ::testing::Test {
 TEST_F(MainWindowFixture, FirstRunBuildsWindowAndSavesSettingsOnDestruction) {
     auto window = std::make_unique<TwndMain>();
     EXPECT_EQ(window->windowTitle(), "Optelia");
-    EXPECT_EQ(window->AppDataFolder, home.appDataFolder());
-    EXPECT_EQ(window->PhotoFolder, home.appDataFolder() + "photos/");
-    EXPECT_TRUE(QFileInfo(window->PhotoFolder).isDir());
-    EXPECT_TRUE(QFileInfo(window->VideoFolder).isDir());
-    EXPECT_TRUE(window->Timer3->isActive());
-    EXPECT_TRUE(window->Timer2->isActive());
-    EXPECT_FALSE(window->Timer1->isActive());
-    EXPECT_FALSE(window->Panel2->isVisible());
-    EXPECT_FALSE(window->Skin->menuAction()->isVisible());
-    EXPECT_FALSE(window->VideoFilter1->isVisible());
-    EXPECT_TRUE(window->Off1->isChecked());
-    EXPECT_TRUE(window->English1->isChecked());
-    EXPECT_EQ(window->Photo1->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(window->values().AppDataFolder, home.appDataFolder());
+    EXPECT_EQ(window->values().PhotoFolder, home.appDataFolder() + "photos/");
+    EXPECT_TRUE(QFileInfo(window->values().PhotoFolder).isDir());
+    EXPECT_TRUE(QFileInfo(window->values().VideoFolder).isDir());
+    EXPECT_TRUE(window->ui().Timer3->isActive());
+    EXPECT_TRUE(window->ui().Timer2->isActive());
+    EXPECT_FALSE(window->ui().Timer1->isActive());
+    EXPECT_FALSE(window->ui().Panel2->isVisible());
+    EXPECT_FALSE(window->ui().Skin->menuAction()->isVisible());
+    EXPECT_FALSE(window->ui().VideoFilter1->isVisible());
+    EXPECT_TRUE(window->ui().Off1->isChecked());
+    EXPECT_TRUE(window->ui().English1->isChecked());
+    EXPECT_EQ(window->ui().Photo1->shortcut(), QKeySequence(Qt::Key_F11));
 
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(window->View1->size(), QSize(640, 480));
-    EXPECT_EQ(window->Panel2->pos(), QPoint((640 - 305) / 2, (480 - 129) / 2));
+    EXPECT_EQ(window->ui().View1->size(), QSize(640, 480));
+    EXPECT_EQ(window->ui().Panel2->pos(), QPoint((640 - 305) / 2, (480 - 129) / 2));
     window.reset();
 
     const QString data = home.appDataFolder();
@@ -80,13 +84,13 @@ TEST_F(MainWindowFixture, SettingsReachTheWindowAndComeBack) {
     f.close();
     {
         TwndMain window;
-        EXPECT_EQ(window.RotationAngle, -90);
-        EXPECT_TRUE(window.On1->isChecked());
-        EXPECT_FALSE(window.Off1->isChecked());
-        EXPECT_EQ(window.PhotoFolder, home.path() + "/mine/");
+        EXPECT_EQ(window.liveFormat().RotationAngle(), -90);
+        EXPECT_TRUE(window.ui().On1->isChecked());
+        EXPECT_FALSE(window.ui().Off1->isChecked());
+        EXPECT_EQ(window.values().PhotoFolder, home.path() + "/mine/");
         EXPECT_TRUE(QFileInfo(home.path() + "/mine").isDir());
-        EXPECT_EQ(window.LanguageName, "german");
-        EXPECT_EQ(window.SkinNumber, 7);
+        EXPECT_EQ(window.values().LanguageName, "german");
+        EXPECT_EQ(window.values().SkinNumber, 7);
     }
     const QByteArray text = settingsText();
     EXPECT_TRUE(text.contains("Angle=-450\n"));  // never written
@@ -108,8 +112,8 @@ TEST_F(MainWindowFixture, ProfileCaptionReplacesTheDesignCaption) {
 TEST_F(MainWindowFixture, FitWindowToViewOnALowScreen) {
     TwndMain window;
     const QRect screen = window.screen()->geometry();
-    const int w = window.DesignWindowWidth - window.DesignViewWidth + 1600;
-    const int h = window.DesignWindowHeight - window.DesignViewHeight + 1200;
+    const int w = window.roomAroundView().width() + 1600;
+    const int h = window.roomAroundView().height() + 1200;
     ASSERT_GT(h, screen.height());
     window.FitWindowToView(1600, 1200);
     const int height = screen.height() - 10;
@@ -118,17 +122,17 @@ TEST_F(MainWindowFixture, FitWindowToViewOnALowScreen) {
     EXPECT_EQ(window.pos(), QPoint((screen.width() - width) / 2, 1));
 
     window.FitWindowToView(320, 240);
-    const int w2 = window.DesignWindowWidth - window.DesignViewWidth + 320;
-    const int h2 = window.DesignWindowHeight - window.DesignViewHeight + 240;
+    const int w2 = window.roomAroundView().width() + 320;
+    const int h2 = window.roomAroundView().height() + 240;
     EXPECT_EQ(window.size(), QSize(w2, h2));
     EXPECT_EQ(window.pos(), QPoint((screen.width() - w2) / 2, (screen.height() - h2) / 2));
 }
 
 TEST_F(MainWindowFixture, MissingButtonLibraryLeavesEntryPointsEmpty) {
     TwndMain window; // tests run outside the program folder, so the library is not found
-    EXPECT_EQ(window.ButtonOpen, nullptr);
-    EXPECT_EQ(window.ButtonPoll, nullptr);
-    EXPECT_EQ(window.ButtonClose, nullptr);
+    EXPECT_EQ(window.buttonLibrary().ButtonOpen(), nullptr);
+    EXPECT_EQ(window.buttonLibrary().ButtonPoll(), nullptr);
+    EXPECT_EQ(window.buttonLibrary().ButtonClose(), nullptr);
 }
 
 TEST_F(MainWindowFixture, StoresAreLoadedPrunedAndSavedAtShutdown) {
@@ -147,10 +151,10 @@ TEST_F(MainWindowFixture, StoresAreLoadedPrunedAndSavedAtShutdown) {
     QFile::remove(files[1]);
     {
         TwndMain window;
-        ASSERT_EQ(window.MView1->imageCount(), 2);
-        EXPECT_EQ(window.MView1->imageFileName(0), files[0]);
-        EXPECT_EQ(window.MView1->imageFileName(1), files[2]);
-        EXPECT_EQ(window.VideoList->imageCount(), 0);
+        ASSERT_EQ(window.ui().MView1->imageCount(), 2);
+        EXPECT_EQ(window.ui().MView1->imageFileName(0), files[0]);
+        EXPECT_EQ(window.ui().MView1->imageFileName(1), files[2]);
+        EXPECT_EQ(window.ui().VideoList->imageCount(), 0);
     }
     QProcess sqlite;
     sqlite.start("sqlite3",
@@ -158,7 +162,7 @@ TEST_F(MainWindowFixture, StoresAreLoadedPrunedAndSavedAtShutdown) {
     ASSERT_TRUE(sqlite.waitForFinished());
     EXPECT_EQ(sqlite.exitCode(), 0);
     TwndMain again;
-    EXPECT_EQ(again.MView1->imageCount(), 2);
+    EXPECT_EQ(again.ui().MView1->imageCount(), 2);
     EXPECT_TRUE(QFile::exists(home.appDataFolder() + "mv2.db"));
 }
 
@@ -175,10 +179,11 @@ TEST_F(MainWindowFixture, UnofferedCaptureSizeFallsBackAndIsSavedSo) {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); },
                             5000)); // the first attempt comes with the retry timer
-        EXPECT_EQ(window.CaptureWidth, 640);
-        EXPECT_EQ(window.View1->size(), QSize(640, 480));
-        EXPECT_EQ(window.StatusPanel1->text(), "640 * 480 ");
-        EXPECT_TRUE(window.N6404801->isVisible() || window.PreviewSize1->actions().size() > 6);
+        EXPECT_EQ(window.liveFormat().CaptureWidth(), 640);
+        EXPECT_EQ(window.ui().View1->size(), QSize(640, 480));
+        EXPECT_EQ(window.ui().StatusPanel1->text(), "640 * 480 ");
+        EXPECT_TRUE(window.ui().N6404801->isVisible() ||
+                    window.ui().PreviewSize1->actions().size() > 6);
     }
     const QByteArray text = settingsText();
     EXPECT_TRUE(text.contains("width=640\nheight=480\n"));
@@ -191,36 +196,117 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     window->show();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window->Capture() && window->Capture()->Connected(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->View1->bitmap().isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->livePicture().isNull(); }, 5000));
 
     WindowMessage::post(window.get(), TwndMain::ButtonMessageNumber);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->MView1->imageCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->ui().MView1->imageCount() == 1; }, 5000));
     registry->pressSnapshotButton(device);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->MView1->imageCount() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->ui().MView1->imageCount() == 2; }, 5000));
     for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(QFile::exists(window->MView1->imageFileName(i)));
+        EXPECT_TRUE(QFile::exists(window->ui().MView1->imageFileName(i)));
 
     window->Video1Click();
-    ASSERT_EQ(window->Recording, 1);
-    EXPECT_FALSE(window->Photo1->isEnabled());
+    ASSERT_EQ(window->recorder().Recording(), 1);
+    EXPECT_FALSE(window->ui().Photo1->isEnabled());
     QTest::qWait(300);
     registry->unplug(device);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Panel2->isVisible(); }, 5000));
-    EXPECT_EQ(window->Recording, 0);
-    EXPECT_TRUE(window->Photo1->isEnabled()); // the controls are usable again
-    EXPECT_EQ(window->VideoList->imageCount(), 0);
-    const QStringList videos = QDir(window->VideoFolder).entryList({"*.avi"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->ui().Panel2->isVisible(); }, 5000));
+    EXPECT_EQ(window->recorder().Recording(), 0);
+    EXPECT_TRUE(window->ui().Photo1->isEnabled()); // the controls are usable again
+    EXPECT_EQ(window->ui().VideoList->imageCount(), 0);
+    const QStringList videos = QDir(window->values().VideoFolder).entryList({"*.avi"});
     ASSERT_EQ(videos.size(), 1);
 
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
                             "stream=codec_name,nb_read_frames", "-of", "csv=p=0",
-                            window->VideoFolder + videos[0]});
+                            window->values().VideoFolder + videos[0]});
     ASSERT_TRUE(probe.waitForFinished(30000));
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_TRUE(probe.readAllStandardOutput().startsWith("rawvideo,"));
 
     window.reset(); // the stores hold the photos for the next start
     TwndMain again(DeviceBackends::virtualDevices(registry));
-    EXPECT_EQ(again.MView1->imageCount(), 2);
+    EXPECT_EQ(again.ui().MView1->imageCount(), 2);
+}
+
+TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {
+    auto window = std::make_unique<TwndMain>();
+    const TwndMainUi& ui = window->ui();
+    const QList<QAction*> switched = {ui.Photo1,
+                                      ui.N3202401,
+                                      ui.N6404801,
+                                      ui.N128010241,
+                                      ui.N160012002,
+                                      ui.N20481536,
+                                      ui.N25921944,
+                                      ui.DateTime1->menuAction(),
+                                      ui.On1,
+                                      ui.Off1,
+                                      ui.Capture1->menuAction(),
+                                      ui.skin11,
+                                      ui.skin21,
+                                      ui.skin31,
+                                      ui.VideoFilter1};
+    for (QAction* a : switched)
+        a->setVisible(true); // a hidden action never reads as enabled
+    const struct {
+        QString entry63, entry18, onCaption, offCaption;
+    } languages[] = {
+        {"", "", "&Stop Capturing", "&Video"},
+        {"&Aufnahme beenden", "&Video (de)", "&Aufnahme beenden", "&Video (de)"},
+    };
+    for (const auto& l : languages) {
+        LngTable = QStringList(LanguageKeyCount, QString());
+        LngTable[62] = l.entry63;
+        LngTable[17] = l.entry18;
+        window->SetRecordingMode(true);
+        EXPECT_EQ(ui.Video1->text(), l.onCaption);
+        for (QAction* a : switched)
+            EXPECT_FALSE(a->isEnabled()) << qPrintable(a->objectName());
+        EXPECT_FALSE(ui.PhotoButton->isEnabled());
+        EXPECT_TRUE(ui.VideoButton->isEnabled());
+        EXPECT_TRUE(ui.Video1->isEnabled());
+        EXPECT_TRUE(ui.Rotate1->menuAction()->isEnabled());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+
+        window->SetRecordingMode(false);
+        EXPECT_EQ(ui.Video1->text(), l.offCaption);
+        for (QAction* a : switched)
+            EXPECT_TRUE(a->isEnabled()) << qPrintable(a->objectName());
+        EXPECT_TRUE(ui.PhotoButton->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    // Switching on twice (an aborted recording leaves the mode on) still ends with the arrow.
+    window->SetRecordingMode(true);
+    window->SetRecordingMode(true);
+    window->SetRecordingMode(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A window closed in recording mode gives the arrow back.
+    window->SetRecordingMode(true);
+    window.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowFixture, TheRecorderSwitchesTheRecordingMode) {
+    TwndMain window(DeviceBackends::virtualDevices(VirtualDeviceRegistry::withDefaultMicroscope()));
+    window.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.livePicture().isNull(); }, 5000));
+    const TwndMainUi& ui = window.ui();
+
+    ui.Video1->trigger();
+    ASSERT_EQ(window.recorder().Recording(), 1);
+    EXPECT_FALSE(ui.Photo1->isEnabled());
+    EXPECT_FALSE(ui.PhotoButton->isEnabled());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    QTest::qWait(200);
+    ui.VideoButton->click();
+    EXPECT_EQ(window.recorder().Recording(), 0);
+    EXPECT_TRUE(ui.Photo1->isEnabled());
+    EXPECT_TRUE(ui.PhotoButton->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ui.VideoList->imageCount(), 1);
 }

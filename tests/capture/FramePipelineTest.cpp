@@ -1,7 +1,8 @@
 #include "capture/FramePipeline.h"
 
 #include "capture/DeviceBackends.h"
-#include "platform/BitmapView.h"
+#include "capture/LiveFormat.h"
+#include "capture/LivePicture.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
@@ -26,36 +27,35 @@ TEST(FramePipeline, EveryFrameIsTurnedPolledAndStamped) {
     ASSERT_TRUE(capture->Connected());
     capture->Run();
 
-    BitmapView view;
+    LivePicture picture;
+    LiveFormat format;
     QTimer timer3;
     QAction on1("On");
     on1.setCheckable(true);
-    std::int32_t angle = 90;
+    format.setRotationAngle(90);
     int polls = 0, photos = 0;
-    FramePipeline pipeline({&view, &timer3, &on1}, angle,
-                           {[&] { return ++polls == 2 ? 1 : 0; },
-                            [&] {
-                                ++photos;
-                            }});
+    FramePipeline pipeline({&timer3, &on1}, format, picture);
+    pipeline.setButtonPoll([&] { return ++polls == 2 ? 1 : 0; });
+    QObject::connect(&pipeline, &FramePipeline::photoRequested, [&] { ++photos; });
     pipeline.setCapture(capture.get());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return polls >= 3; }, 5000));
     EXPECT_EQ(photos, 1);           // one press reported once gives one request
     EXPECT_TRUE(timer3.isActive()); // the first frame turns the refresh on
-    EXPECT_EQ(view.bitmap().size(), QSize(480, 640));
+    EXPECT_EQ(picture.image().size(), QSize(480, 640));
 
-    angle = 0;
+    format.setRotationAngle(0);
     pipeline.Timer3Timer();
-    EXPECT_EQ(view.bitmap().size(), QSize(640, 480));
+    EXPECT_EQ(picture.image().size(), QSize(640, 480));
 
     // The stamp lands in the bottom-left corner of the picture.
-    view.bitmap().fill(Qt::white);
+    picture.image().fill(Qt::white);
     pipeline.DrawDateOverlay();
-    const QImage& picture = view.bitmap();
+    const QImage& stamped = picture.image();
     int darkBottomLeft = 0, darkTop = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) < 100)
+    for (int y = 0; y < stamped.height(); ++y)
+        for (int x = 0; x < stamped.width(); ++x)
+            if (qGray(stamped.pixel(x, y)) < 100)
                 (y >= 480 - 18 && x < 320 ? darkBottomLeft : darkTop)++;
     EXPECT_GT(darkBottomLeft, 20);
     EXPECT_EQ(darkTop, 0);

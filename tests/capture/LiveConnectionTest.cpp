@@ -1,7 +1,8 @@
 #include "capture/LiveConnection.h"
 
 #include "capture/DeviceBackends.h"
-#include "platform/BitmapView.h"
+#include "capture/LiveFormat.h"
+#include "capture/LivePicture.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
@@ -22,8 +23,8 @@ struct Rig {
     QTimer timer2, timer3;
     QLabel status;
     QMenu sizes;
-    BitmapView view;
-    std::int32_t width = 640, height = 480, maxWidth = 0, maxHeight = 0, angle = 0;
+    LivePicture picture;
+    LiveFormat format;
     QList<QSize> fitted;
     QList<QByteArray> opened;
     int losses = 0, photos = 0;
@@ -36,15 +37,14 @@ struct Rig {
             sizes.addAction(hint)->setToolTip(QLatin1String(hint));
         const DeviceBackends backends = DeviceBackends::virtualDevices(registry);
         live = std::make_unique<LiveConnection>(
-            LiveConnection::Controls{panel2, &timer2, &timer3, &status, &sizes, &view},
-            LiveConnection::Values{width, height, maxWidth, maxHeight, angle, selection},
-            LiveConnection::Hooks{[this](int w, int h) { fitted << QSize(w, h); }, [] {},
-                                  [this](const QByteArray& name) { opened << name; },
-                                  [this] { ++losses; },
-                                  [this] {
-                                      ++photos;
-                                  }},
-            backends.capture, backends.devices);
+            LiveConnection::Controls{panel2, &timer2, &timer3, &status, &sizes}, format, picture,
+            selection, backends.capture, backends.devices);
+        QObject::connect(live.get(), &LiveConnection::liveViewSized,
+                         [this](int w, int h) { fitted << QSize(w, h); });
+        QObject::connect(live.get(), &LiveConnection::deviceFound,
+                         [this](const QByteArray& name) { opened << name; });
+        QObject::connect(live.get(), &LiveConnection::deviceLost, [this] { ++losses; });
+        QObject::connect(live.get(), &LiveConnection::photoRequested, [this] { ++photos; });
     }
     int addMicroscope() {
         return registry->addDevice(VirtualDeviceDescription::defaultMicroscope());
@@ -85,19 +85,19 @@ TEST(LiveConnection, ConnectsAtTheSavedSizeOrFallsBack) {
     for (const Case& c : cases) {
         Rig rig;
         rig.addMicroscope();
-        rig.width = c.width;
-        rig.height = c.height;
-        rig.angle = c.angle;
+        rig.format.setCaptureSize(c.width, c.height);
+        rig.format.setRotationAngle(c.angle);
         rig.timer2.start();
         rig.live->StartButtonClick();
         ASSERT_TRUE(rig.live->connected()) << c.width;
         EXPECT_FALSE(rig.timer2.isActive());
         EXPECT_FALSE(rig.panel2->isVisible());
-        EXPECT_EQ(QSize(rig.width, rig.height), c.expected) << c.width;
+        EXPECT_EQ(QSize(rig.format.CaptureWidth(), rig.format.CaptureHeight()), c.expected)
+            << c.width;
         EXPECT_EQ(rig.fitted.last(), c.fit) << c.width;
         EXPECT_EQ(rig.status.text(), c.status) << c.width;
-        EXPECT_EQ(rig.maxWidth, 1600);
-        EXPECT_EQ(rig.maxHeight, 1200);
+        EXPECT_EQ(rig.format.MaxFormatWidth(), 1600);
+        EXPECT_EQ(rig.format.MaxFormatHeight(), 1200);
         ASSERT_NE(rig.checkedSize(), nullptr);
         EXPECT_EQ(rig.checkedSize()->toolTip(),
                   QString("%1*%2").arg(c.expected.width()).arg(c.expected.height()));

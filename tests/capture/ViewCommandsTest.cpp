@@ -1,5 +1,7 @@
 #include "capture/ViewCommands.h"
 
+#include "capture/LiveFormat.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMainWindow>
@@ -12,7 +14,7 @@ struct Commands {
     QMainWindow window;
     QMenu menu;
     QActionGroup group{&menu};
-    std::int32_t width = 640, height = 480, maxWidth = 0, maxHeight = 0, angle = 0;
+    LiveFormat format;
     bool connected = false;
     QList<QSize> reconnects;
     std::unique_ptr<ViewCommands> commands;
@@ -28,13 +30,10 @@ struct Commands {
             a->setCheckable(true);
             group.addAction(a);
         }
-        commands = std::make_unique<ViewCommands>(
-            ViewCommands::Controls{&window, &menu, &group},
-            ViewCommands::Values{width, height, maxWidth, maxHeight, angle},
-            ViewCommands::Hooks{[this](int w, int h) { reconnects << QSize(w, h); },
-                                [this] { return connected; },
-                                [] {
-                                }});
+        commands = std::make_unique<ViewCommands>(ViewCommands::Controls{&window, &menu, &group},
+                                                  format, [this] { return connected; });
+        QObject::connect(commands.get(), &ViewCommands::reconnectRequested,
+                         [this](int w, int h) { reconnects << QSize(w, h); });
     }
     QStringList visible() {
         QStringList texts;
@@ -69,15 +68,14 @@ TEST(ViewCommands, PreviewSizeClickIsLimitedToTheDevice) {
     Commands rig;
     rig.commands->BuildPreviewSizeMenu({"2592*1944", "800*600"});
     QAction* big = rig.menu.actions().at(6);
-    rig.maxWidth = 1280;
-    rig.maxHeight = 1024;
+    rig.format.setMaxFormatSize(1280, 1024);
     big->trigger();
-    EXPECT_EQ(QSize(rig.width, rig.height), QSize(1280, 1024));
+    EXPECT_EQ(QSize(rig.format.CaptureWidth(), rig.format.CaptureHeight()), QSize(1280, 1024));
     EXPECT_EQ(rig.reconnects.last(), QSize(1280, 1024));
     EXPECT_TRUE(big->isChecked()); // the mark moves even when the size is limited
 
     rig.commands->OnPreviewSizeMenuClick(rig.menu.actions().at(7));
-    EXPECT_EQ(QSize(rig.width, rig.height), QSize(800, 600));
+    EXPECT_EQ(QSize(rig.format.CaptureWidth(), rig.format.CaptureHeight()), QSize(800, 600));
 
     QAction bad("x");
     bad.setToolTip("abc*480");
@@ -87,7 +85,7 @@ TEST(ViewCommands, PreviewSizeClickIsLimitedToTheDevice) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
     }
-    EXPECT_EQ(QSize(rig.width, rig.height), QSize(800, 600));
+    EXPECT_EQ(QSize(rig.format.CaptureWidth(), rig.format.CaptureHeight()), QSize(800, 600));
     bad.setToolTip("no size");
     rig.commands->OnPreviewSizeMenuClick(&bad);
     EXPECT_EQ(rig.reconnects.size(), 2);
@@ -96,18 +94,18 @@ TEST(ViewCommands, PreviewSizeClickIsLimitedToTheDevice) {
 TEST(ViewCommands, RotationSteps) {
     Commands rig;
     rig.commands->Clockwise901Click();
-    EXPECT_EQ(rig.angle, 270);
+    EXPECT_EQ(rig.format.RotationAngle(), 270);
     rig.commands->Clockwise901Click();
-    EXPECT_EQ(rig.angle, 180);
+    EXPECT_EQ(rig.format.RotationAngle(), 180);
     EXPECT_TRUE(rig.reconnects.isEmpty()); // no graph: the angle waits for the next frame
-    rig.angle = 270;
+    rig.format.setRotationAngle(270);
     rig.connected = true;
     rig.commands->Anticlockwise901Click();
-    EXPECT_EQ(rig.angle, 0);
+    EXPECT_EQ(rig.format.RotationAngle(), 0);
     EXPECT_EQ(rig.reconnects.size(), 1);
-    rig.angle = -90;
+    rig.format.setRotationAngle(-90);
     rig.commands->Anticlockwise901Click();
-    EXPECT_EQ(rig.angle, 0);
+    EXPECT_EQ(rig.format.RotationAngle(), 0);
 }
 
 TEST(ViewCommands, FullScreenToggles) {

@@ -70,9 +70,10 @@ script=$work/guest-run.sh
 log=$work/console.log
 rm -f "$log"
 
-# Emulation (TCG) is what CI has; a usable KVM only makes the run faster.
+# Emulation (TCG) by default: some hosts offer a /dev/kvm that stops the guest with an internal
+# error, and qemu then waits until the time limit. TAVORIN_VM_KVM=1 asks for KVM where it works.
 accel=(-accel tcg)
-if [[ -w /dev/kvm ]]; then accel=(-accel kvm "${accel[@]}"); fi
+if [[ ${TAVORIN_VM_KVM:-0} == 1 && -w /dev/kvm ]]; then accel=(-accel kvm "${accel[@]}"); fi
 
 status=0
 timeout --kill-after=10 "$limit" "$qemu" \

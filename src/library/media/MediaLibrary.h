@@ -19,7 +19,7 @@ class ThumbnailList;
 
 // The media library panel: the photo and video lists with their stores, the hover preview, the
 // context menu commands and the File menu's import and folder commands. The main window owns
-// one and calls it from its handlers.
+// one; its handlers call the piece that does the work.
 class MediaLibrary {
 public:
     struct Controls {
@@ -45,28 +45,12 @@ public:
     MediaLibrary(Controls controls, Folders folders, std::unique_ptr<MediaDialogs> dialogs = {});
     ~MediaLibrary();
 
-    void LoadThumbnailStores() { stores_.LoadThumbnailStores(); }
-    void SaveThumbnailStores() { stores_.SaveThumbnailStores(); }
-
-    void MView1MouseMove(int index) { preview_.MView1MouseMove(index); }
-    void ImageViewMouseMove() { preview_.ImageViewMouseMove(); }
-    void MView1MouseDown(int index, Qt::MouseButtons buttons) {
-        commands_.MView1MouseDown(index, buttons);
-    }
-
-    void PopM1Popup() { commands_.PopM1Popup(); }
-    void Save1Click() { commands_.Save1Click(); }
-    void Copy1Click() { commands_.Copy1Click(); }
-    void Delete1Click() { commands_.Delete1Click(); }
-    void DeleteAll1Click() { commands_.DeleteAll1Click(); }
-
-    void Import1Click() { fileMenu_.Import1Click(); }
-    void PhotosDirectory1Click() { fileMenu_.PhotosDirectory1Click(); }
-    void VideosDirectory1Click() { fileMenu_.VideosDirectory1Click(); }
-
+    // The pieces, each reached by the main window's handlers directly.
     const MediaTabs& tabs() const { return tabs_; }
     PhotoPreview& preview() { return preview_; }
     MediaStores& stores() { return stores_; }
+    ListCommands& commands() { return commands_; }
+    FileMenuCommands& fileMenu() { return fileMenu_; }
 
 private:
     std::unique_ptr<MediaDialogs> dialogs_;

@@ -1,16 +1,17 @@
 #include "library/photo/PhotoCapture.h"
 
+#include "capture/LivePicture.h"
 #include "library/photo/TickCounter.h"
-#include "platform/BitmapView.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailList.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-PhotoCapture::PhotoCapture(Controls controls, const QString& photoFolder,
-                           std::function<CaptureDevice*()> capture)
+PhotoCapture::PhotoCapture(Controls controls, const LivePicture& picture,
+                           const QString& photoFolder, std::function<CaptureDevice*()> capture)
     : controls_(controls)
+    , picture_(picture)
     , photoFolder_(photoFolder)
     , capture_(std::move(capture)) {}
 
@@ -29,7 +30,7 @@ void PhotoCapture::Photo1Click() {
     const QString text = caption(when, ticks);
     const QString path = photoFolder_ + text + QStringLiteral(".jpg");
 
-    const QImage& picture = controls_.View1->bitmap();
+    const QImage& picture = picture_.image();
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return;
     // Written under a temporary name and renamed, so a failed save leaves nothing to list.

@@ -5,24 +5,23 @@
 #include <QString>
 #include <functional>
 
-class BitmapView;
 class CaptureDevice;
+class LivePicture;
 class QDateTime;
 class ThumbnailList;
 
-// The photo command: the live picture, exactly as the live view holds it, becomes a JPEG file
+// The photo command: the live picture, exactly as the live view shows it, becomes a JPEG file
 // in the photo folder and an entry at the end of the photo list. A photo that could not be
 // saved adds nothing; no outcome is ever reported.
 class PhotoCapture {
 public:
     struct Controls {
-        BitmapView* View1;     // the live view; its bitmap is the photo
         ThumbnailList* MView1; // the photo list
     };
 
     // photoFolder ends with "/" and is read at each photo; capture gives the current capture
     // object (or none).
-    PhotoCapture(Controls controls, const QString& photoFolder,
+    PhotoCapture(Controls controls, const LivePicture& picture, const QString& photoFolder,
                  std::function<CaptureDevice*()> capture);
 
     void Photo1Click();
@@ -35,6 +34,7 @@ public:
 
 private:
     Controls controls_;
+    const LivePicture& picture_;
     const QString& photoFolder_;
     std::function<CaptureDevice*()> capture_;
     JpegEncoder IO1; // kept between photos: it reuses its compressor and buffer

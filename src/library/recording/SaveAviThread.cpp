@@ -1,11 +1,11 @@
 #include "library/recording/SaveAviThread.h"
 
+#include "capture/LivePicture.h"
 #include "library/recording/Synchronize.h"
-#include "platform/BitmapView.h"
 
-SaveAviThread::SaveAviThread(const QString& fileName, BitmapView* liveView, int previewWidth)
+SaveAviThread::SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth)
     : FileName(fileName)
-    , view_(liveView)
+    , picture_(picture)
     , rate_(frameRateFor(previewWidth)) {
     // Deleted on the GUI thread once run() has returned.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -16,13 +16,13 @@ SaveAviThread::SaveAviThread(const QString& fileName, BitmapView* liveView, int 
 SaveAviThread::~SaveAviThread() = default;
 
 bool SaveAviThread::openAtPictureSize() {
-    const QImage& picture = view_->bitmap();
+    const QImage& picture = picture_->image();
     return writer_.open(FileName, picture.width(), picture.height(), rate_);
 }
 
 void SaveAviThread::OpenAviFile() {
     // The frame size is the live picture's; before the first frame there is none to take.
-    if (!view_ || view_->bitmap().isNull()) {
+    if (!picture_ || picture_->isNull()) {
         openWithFirstPicture_ = true;
         return;
     }
@@ -30,16 +30,16 @@ void SaveAviThread::OpenAviFile() {
 }
 
 void SaveAviThread::WriteFrame() {
-    if (terminated_.load() || !view_)
+    if (terminated_.load() || !picture_)
         return;
     if (!writer_.isOpen()) {
-        if (!openWithFirstPicture_ || view_->bitmap().isNull())
+        if (!openWithFirstPicture_ || picture_->isNull())
             return;
         openWithFirstPicture_ = false;
         if (!openAtPictureSize())
             return;
     }
-    writer_.writeFrame(view_->bitmap());
+    writer_.writeFrame(picture_->image());
 }
 
 void SaveAviThread::CloseAviFile() {

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <atomic>
 
-class BitmapView;
+class LivePicture;
 
 // The pacing thread of one recording. Every 28 ms it has the GUI thread append the live
 // picture to the AVI file and waits for that; it touches nothing else but its terminated flag.
@@ -22,9 +22,9 @@ class SaveAviThread final : public QThread {
 public:
     static constexpr int pauseMs = 28;
 
-    // Creates the file at fileName for the pictures of liveView and starts the thread. Create it
-    // on the GUI thread; previewWidth (the capture width asked for) picks the frame rate.
-    SaveAviThread(const QString& fileName, BitmapView* liveView, int previewWidth);
+    // Creates the file at fileName for the live picture and starts the thread. Create it on the
+    // GUI thread; previewWidth (the capture width asked for) picks the frame rate.
+    SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth);
     ~SaveAviThread() override;
 
     // 30 frames a second, 15 above a preview width of 640.
@@ -51,7 +51,7 @@ private:
     bool openAtPictureSize();
 
     std::atomic<bool> terminated_ = false;
-    QPointer<BitmapView> view_;
+    QPointer<LivePicture> picture_;
     const int rate_;
     AviWriter writer_;
     // No picture yet at the start: the file is made with the first one.

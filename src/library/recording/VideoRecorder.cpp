@@ -1,20 +1,17 @@
 #include "library/recording/VideoRecorder.h"
 
-#include "i18n/Langchoice.h"
+#include "capture/LiveFormat.h"
+#include "capture/LivePicture.h"
 #include "library/recording/SaveAviThread.h"
-#include "platform/BitmapView.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailCodec.h"
 #include "platform/thumbs/ThumbnailList.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLocale>
-#include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
 #include <QThread>
@@ -25,11 +22,6 @@ namespace {
 
 constexpr int stopPauseMs = 20;
 constexpr int stopSettleMs = 600;
-
-// The entry, or empty while the language table is not loaded.
-QString entryOf(int key) {
-    return LngTable.size() >= key ? LngEntry(key) : QString();
-}
 
 QIcon withRedDot(const QIcon& icon) {
     QIcon marked;
@@ -68,10 +60,14 @@ void saveStill(const QImage& picture, const QString& path) {
 
 } // namespace
 
-VideoRecorder::VideoRecorder(Controls controls, Values values, Glyphs glyphs,
-                             std::function<CaptureDevice*()> capture, Clock clock)
-    : controls_(controls)
-    , values_(values)
+VideoRecorder::VideoRecorder(Controls controls, LivePicture& picture, const LiveFormat& format,
+                             const QString& videoFolder, Glyphs glyphs,
+                             std::function<CaptureDevice*()> capture, Clock clock, QObject* parent)
+    : QObject(parent)
+    , controls_(controls)
+    , picture_(picture)
+    , format_(format)
+    , videoFolder_(videoFolder)
     , glyphs_(std::move(glyphs))
     , capture_(std::move(capture))
     , clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })) {
@@ -85,8 +81,6 @@ VideoRecorder::~VideoRecorder() {
         AviThread_ = nullptr;
     }
     waitForThreads();
-    if (busyCursor_)
-        QApplication::restoreOverrideCursor();
 }
 
 QString VideoRecorder::videoName(const QDateTime& when) {
@@ -98,7 +92,7 @@ void VideoRecorder::Video1Click() {
     const CaptureDevice* capture = capture_ ? capture_() : nullptr;
     if (!capture || !capture->Connected() || !capture->Running())
         return;
-    if (values_.Recording == 1)
+    if (Recording_ == 1)
         stop();
     else
         start(name);
@@ -118,21 +112,21 @@ QString VideoRecorder::freeVideoPath(const QString& folder, const QString& name)
 
 void VideoRecorder::start(const QString& name) {
     controls_.Timer1->start();
-    const QString folder = values_.VideoFolder;
+    const QString folder = videoFolder_;
     const QString path = freeVideoPath(folder, name);
     pathsUsed_.insert(path);
-    AviThread_ = new SaveAviThread(path, controls_.View1, values_.CaptureWidth);
+    AviThread_ = new SaveAviThread(path, &picture_, format_.CaptureWidth());
     threads_.removeIf([](const QPointer<SaveAviThread>& t) { return t.isNull(); });
     threads_.append(AviThread_);
     // Kept with the recording, so a folder changed meanwhile cannot lend it another still.
     stillPath_ = folder + thumbName;
-    saveStill(controls_.View1->bitmap(), stillPath_);
-    values_.Recording = 1;
-    SetRecordingMode(true);
+    saveStill(picture_.image(), stillPath_);
+    Recording_ = 1;
+    emit recordingStarted();
 }
 
 void VideoRecorder::stop() {
-    values_.Recording = 0;
+    Recording_ = 0;
     QString path;
     if (AviThread_) {
         path = AviThread_->FileName;
@@ -149,13 +143,13 @@ void VideoRecorder::stop() {
     controls_.Timer1->stop();
     QThread::msleep(stopSettleMs);
     showButtonImage(1);
-    SetRecordingMode(false);
+    emit recordingStopped();
 }
 
 void VideoRecorder::AbortRecording() {
-    if (values_.Recording == 1) {
+    if (Recording_ == 1) {
         controls_.Timer1->stop();
-        values_.Recording = 0;
+        Recording_ = 0;
     }
     if (AviThread_) {
         AviThread_->StopRecording();
@@ -170,46 +164,6 @@ void VideoRecorder::showButtonImage(int image) {
 
 void VideoRecorder::Timer1Timer() {
     showButtonImage(buttonImage_ == 2 ? 1 : 2);
-}
-
-void VideoRecorder::SetRecordingMode(bool on) {
-    const Controls& c = controls_;
-    if (on) {
-        c.Video1->setText(QStringLiteral("&Stop Capturing"));
-        if (const QString text = entryOf(63); !text.isEmpty())
-            c.Video1->setText(text);
-        if (busyCursor_) {
-            QApplication::changeOverrideCursor(Qt::BusyCursor);
-        } else {
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-            busyCursor_ = true;
-        }
-    } else {
-        const QString text = entryOf(18);
-        c.Video1->setText(text.isEmpty() ? QStringLiteral("&Video") : text);
-    }
-    QAction* const actions[] = {c.Photo1,
-                                c.N3202401,
-                                c.N6404801,
-                                c.N128010241,
-                                c.N160012002,
-                                c.N20481536,
-                                c.N25921944,
-                                c.DateTime1->menuAction(),
-                                c.On1,
-                                c.Off1,
-                                c.Capture1->menuAction(),
-                                c.skin11,
-                                c.skin21,
-                                c.skin31,
-                                c.VideoFilter1};
-    for (QAction* action : actions)
-        action->setEnabled(!on);
-    c.PhotoButton->setEnabled(!on);
-    if (!on && busyCursor_) {
-        QApplication::restoreOverrideCursor();
-        busyCursor_ = false;
-    }
 }
 
 void VideoRecorder::waitForThreads() {

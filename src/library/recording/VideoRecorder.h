@@ -3,56 +3,32 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-class BitmapView;
 class CaptureDevice;
-class QAction;
-class QMenu;
+class LiveFormat;
+class LivePicture;
 class QTimer;
 class QToolButton;
 class SaveAviThread;
 class ThumbnailList;
 
 // The record command: starts and stops the recording of the live picture into an AVI file in
-// the video folder, switches the controls that must not be used meanwhile, blinks the record
-// button, and lists the video when it stops. Everything here runs on the GUI thread.
-class VideoRecorder {
+// the video folder, blinks the record button, and lists the video when it stops. It announces
+// the start and the stop; which controls rest meanwhile is the shell's business. Everything here
+// runs on the GUI thread.
+class VideoRecorder : public QObject {
+    Q_OBJECT
 public:
     struct Controls {
-        QAction* Video1;
         QToolButton* VideoButton;
         QTimer* Timer1; // the blinking, 600 ms
-        QAction* Photo1;
-        QToolButton* PhotoButton;
-        // The six built-in preview sizes.
-        QAction* N3202401;
-        QAction* N6404801;
-        QAction* N128010241;
-        QAction* N160012002;
-        QAction* N20481536;
-        QAction* N25921944;
-        QMenu* DateTime1;
-        QAction* On1;
-        QAction* Off1;
-        QMenu* Capture1;
-        QAction* skin11;
-        QAction* skin21;
-        QAction* skin31;
-        QAction* VideoFilter1;
-        BitmapView* View1; // the live view; its bitmap is what is recorded
         ThumbnailList* VideoList;
-    };
-    // The main window's values: the recording flag (1 while recording), the video folder
-    // (ending with "/") and the capture width asked for, which picks the frame rate.
-    struct Values {
-        std::int32_t& Recording;
-        const QString& VideoFolder;
-        const std::int32_t& CaptureWidth;
     };
     // The record button's normal picture (image 1) and its alternate one (image 2). Without an
     // alternate one, the normal picture with a red dot is used.
@@ -62,21 +38,26 @@ public:
     };
     using Clock = std::function<QDateTime()>;
 
-    VideoRecorder(Controls controls, Values values, Glyphs glyphs,
-                  std::function<CaptureDevice*()> capture, Clock clock = {});
-    // Stops a recording still running (without listing it), waits for the recordings' threads
-    // to end and gives the arrow cursor back.
-    ~VideoRecorder();
+    // videoFolder ends with "/" and is read at each start; the capture width asked for picks the
+    // frame rate; capture gives the current capture object (or none).
+    VideoRecorder(Controls controls, LivePicture& picture, const LiveFormat& format,
+                  const QString& videoFolder, Glyphs glyphs,
+                  std::function<CaptureDevice*()> capture, Clock clock = {},
+                  QObject* parent = nullptr);
+    // Stops a recording still running (without listing it) and waits for the recordings'
+    // threads to end.
+    ~VideoRecorder() override;
     VideoRecorder(const VideoRecorder&) = delete;
     VideoRecorder& operator=(const VideoRecorder&) = delete;
 
     // Starts a recording, or stops the running one; does nothing unless the capture runs.
     void Video1Click();
     void Timer1Timer();
-    void SetRecordingMode(bool on);
-    // Ends a running recording without listing it; the file stays, closed. The controls are
-    // left as they are.
+    // Ends a running recording without listing it; the file stays, closed. Nothing is announced.
     void AbortRecording();
+
+    // 1 while recording, else 0.
+    std::int32_t Recording() const { return Recording_; }
 
     // The running recording's thread, or nullptr.
     SaveAviThread* AviThread() const { return AviThread_; }
@@ -89,6 +70,12 @@ public:
     static QString videoName(const QDateTime& when);
     static inline const QString thumbName = QStringLiteral("thumb.bmp");
 
+signals:
+    // A recording has begun.
+    void recordingStarted();
+    // A recording has ended and its video is listed (when its file exists).
+    void recordingStopped();
+
 private:
     void start(const QString& name);
     void stop();
@@ -96,7 +83,9 @@ private:
     QString freeVideoPath(const QString& folder, const QString& name) const;
 
     Controls controls_;
-    Values values_;
+    LivePicture& picture_;
+    const LiveFormat& format_;
+    const QString& videoFolder_;
     Glyphs glyphs_;
     std::function<CaptureDevice*()> capture_;
     Clock clock_;
@@ -105,6 +94,6 @@ private:
     QList<QPointer<SaveAviThread>> threads_;
     QSet<QString> pathsUsed_;
     QString stillPath_;
+    std::int32_t Recording_ = 0;
     int buttonImage_ = 1;
-    bool busyCursor_ = false;
 };

@@ -23,11 +23,11 @@ TEST(FileMenuCommands, ImportListsTheFileWhereItLiesEvenWhenUnreadable) {
     f.close();
 
     rig.dialogs->importAnswer = png;
-    rig.library->Import1Click();
+    rig.library->fileMenu().Import1Click();
     rig.dialogs->importAnswer = broken;
-    rig.library->Import1Click();
+    rig.library->fileMenu().Import1Click();
     rig.dialogs->importAnswer.clear(); // cancelled
-    rig.library->Import1Click();
+    rig.library->fileMenu().Import1Click();
 
     ASSERT_EQ(rig.MView1->imageCount(), 3);
     EXPECT_EQ(rig.VideoList->imageCount(), 0);
@@ -45,7 +45,7 @@ TEST(FileMenuCommands, ImportListsTheFileWhereItLiesEvenWhenUnreadable) {
     // Deleting an imported picture deletes it where it lies.
     rig.showPhotoTab();
     rig.MView1->setSelectedItem(1);
-    rig.library->Delete1Click();
+    rig.library->commands().Delete1Click();
     EXPECT_FALSE(QFileInfo::exists(png));
 }
 
@@ -56,7 +56,7 @@ TEST(FileMenuCommands, ChosenFoldersEndWithASeparatorAndLeaveTheListsAlone) {
     const QString originalVideos = rig.VideoFolder;
 
     rig.dialogs->folderAnswer.clear(); // cancelled
-    rig.library->PhotosDirectory1Click();
+    rig.library->fileMenu().PhotosDirectory1Click();
     EXPECT_EQ(rig.dialogs->folderAskedAt, original);
     EXPECT_EQ(rig.PhotoFolder, original);
 
@@ -67,13 +67,13 @@ TEST(FileMenuCommands, ChosenFoldersEndWithASeparatorAndLeaveTheListsAlone) {
                    {"/", "/"}};
     for (const auto& a : answers) {
         rig.dialogs->folderAnswer = a.answer;
-        rig.library->PhotosDirectory1Click();
+        rig.library->fileMenu().PhotosDirectory1Click();
         EXPECT_EQ(rig.PhotoFolder, a.folder);
     }
     EXPECT_EQ(rig.VideoFolder, originalVideos);
 
     rig.dialogs->folderAnswer = "/media/card/videos";
-    rig.library->VideosDirectory1Click();
+    rig.library->fileMenu().VideosDirectory1Click();
     EXPECT_EQ(rig.dialogs->folderAskedAt, originalVideos);
     EXPECT_EQ(rig.VideoFolder, "/media/card/videos/");
     EXPECT_EQ(rig.MView1->imageFileName(0), photo); // old entries keep their paths

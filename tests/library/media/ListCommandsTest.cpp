@@ -30,11 +30,11 @@ TEST(ListCommands, DeleteRemovesTheSelectedEntryOfTheShownListThenItsFile) {
         if (videoTab)
             rig.showVideoTab();
 
-        rig.library->Delete1Click(); // nothing selected
+        rig.library->commands().Delete1Click(); // nothing selected
         EXPECT_EQ(shown->imageCount(), 3);
 
         shown->setSelectedItem(1);
-        rig.library->Delete1Click();
+        rig.library->commands().Delete1Click();
         EXPECT_EQ(rig.fileNames(shown),
                   QStringList({QFileInfo(files[0]).fileName(), QFileInfo(files[2]).fileName()}));
         EXPECT_FALSE(QFileInfo::exists(files[1]));
@@ -44,7 +44,7 @@ TEST(ListCommands, DeleteRemovesTheSelectedEntryOfTheShownListThenItsFile) {
         // A file that is already gone still loses its entry.
         QFile::remove(files[2]);
         shown->setSelectedItem(1);
-        rig.library->Delete1Click();
+        rig.library->commands().Delete1Click();
         EXPECT_EQ(shown->imageCount(), 1);
     }
 }
@@ -53,18 +53,18 @@ TEST(ListCommands, HoverAndTheRightButtonChooseWhatDeleteDeletes) {
     MediaRig rig;
     const QStringList photos{rig.addPhoto("a"), rig.addPhoto("b"), rig.addPhoto("c")};
 
-    rig.library->MView1MouseMove(2);
-    rig.library->Delete1Click();
+    rig.library->preview().MView1MouseMove(2);
+    rig.library->commands().Delete1Click();
     EXPECT_FALSE(QFileInfo::exists(photos[2]));
 
-    rig.library->MView1MouseDown(0, Qt::RightButton);
+    rig.library->commands().MView1MouseDown(0, Qt::RightButton);
     EXPECT_EQ(rig.MView1->selectedItem(), 0);
-    rig.library->MView1MouseDown(1, Qt::LeftButton);   // only the right button selects
-    rig.library->MView1MouseDown(-1, Qt::RightButton); // nothing under the pointer
+    rig.library->commands().MView1MouseDown(1, Qt::LeftButton);   // only the right button selects
+    rig.library->commands().MView1MouseDown(-1, Qt::RightButton); // nothing under the pointer
     EXPECT_EQ(rig.MView1->selectedItem(), 0);
-    rig.library->MView1MouseDown(1, Qt::LeftButton | Qt::RightButton);
+    rig.library->commands().MView1MouseDown(1, Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(rig.MView1->selectedItem(), 1);
-    rig.library->Delete1Click();
+    rig.library->commands().Delete1Click();
     EXPECT_EQ(rig.fileNames(rig.MView1), QStringList{"a.jpg"});
     EXPECT_FALSE(QFileInfo::exists(photos[1]));
 }
@@ -74,32 +74,32 @@ TEST(ListCommands, DeleteAllEmptiesTheShownListAndKeepsEveryFile) {
     const QString photo = rig.addPhoto("a");
     const QString video = rig.addVideo("v.avi");
     rig.showVideoTab();
-    rig.library->DeleteAll1Click();
+    rig.library->commands().DeleteAll1Click();
     EXPECT_EQ(rig.VideoList->imageCount(), 0);
     EXPECT_EQ(rig.MView1->imageCount(), 1);
     EXPECT_TRUE(QFileInfo::exists(photo) && QFileInfo::exists(video));
 
-    rig.library->SaveThumbnailStores();
+    rig.library->stores().SaveThumbnailStores();
     ThumbnailList photos, videos;
     MediaStores(rig.AppDataFolder, &photos, &videos).LoadThumbnailStores();
     EXPECT_EQ(videos.imageCount(), 0);
     EXPECT_EQ(photos.imageCount(), 1);
 
     rig.showPhotoTab();
-    rig.library->DeleteAll1Click();
+    rig.library->commands().DeleteAll1Click();
     EXPECT_EQ(rig.MView1->imageCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(photo));
 }
 
 TEST(ListCommands, CopyIsOfferedOnThePhotoTabOnly) {
     MediaRig rig;
-    rig.library->PopM1Popup();
+    rig.library->commands().PopM1Popup();
     EXPECT_TRUE(rig.Copy1->isVisible());
     rig.showVideoTab();
-    rig.library->PopM1Popup();
+    rig.library->commands().PopM1Popup();
     EXPECT_FALSE(rig.Copy1->isVisible());
     rig.showPhotoTab();
-    rig.library->PopM1Popup();
+    rig.library->commands().PopM1Popup();
     EXPECT_TRUE(rig.Copy1->isVisible());
 }
 
@@ -110,13 +110,13 @@ TEST(ListCommands, CopyPutsTheSelectedPhotoOnTheClipboardAsBitmapAndImage) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText("before");
 
-    rig.library->Copy1Click(); // nothing selected
+    rig.library->commands().Copy1Click(); // nothing selected
     EXPECT_EQ(clipboard->text(), "before");
 
     // The photo list's selection counts, whichever tab is shown.
     rig.MView1->setSelectedItem(1);
     rig.showVideoTab();
-    rig.library->Copy1Click();
+    rig.library->commands().Copy1Click();
     const QMimeData* data = clipboard->mimeData();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->hasImage());
@@ -151,7 +151,7 @@ TEST(ListCommands, SaveAsWritesThePhotoInTheChosenTypeAndQuality) {
         rig.MView1->setSelectedItem(0);
         const QString target = rig.dir.filePath(c.name);
         rig.dialogs->photoAnswer = MediaDialogs::PhotoTarget{target, c.quality};
-        rig.library->Save1Click();
+        rig.library->commands().Save1Click();
         EXPECT_EQ(rig.dialogs->qualityOffered, 100);
         EXPECT_EQ(rig.dialogs->photoShown.size(), QSize(64, 48));
         EXPECT_EQ(rig.ImageView->bitmap().size(), QSize(64, 48));
@@ -163,16 +163,16 @@ TEST(ListCommands, SaveAsWritesThePhotoInTheChosenTypeAndQuality) {
 TEST(ListCommands, SaveAsDoesNothingWithoutSelectionOrAnswer) {
     MediaRig rig;
     rig.addPhoto("a");
-    rig.library->Save1Click();
+    rig.library->commands().Save1Click();
     EXPECT_EQ(rig.dialogs->asked, 0);
     rig.MView1->setSelectedItem(0);
     rig.dialogs->photoAnswer.reset(); // cancelled
-    rig.library->Save1Click();
+    rig.library->commands().Save1Click();
     EXPECT_EQ(rig.dialogs->asked, 1);
     rig.dialogs->photoAnswer = MediaDialogs::PhotoTarget{rig.dir.filePath("no/such/x.jpg"), 100};
-    rig.library->Save1Click(); // fails silently
+    rig.library->commands().Save1Click(); // fails silently
     rig.dialogs->photoAnswer = MediaDialogs::PhotoTarget{rig.dir.filePath("x.unknowntype"), 100};
-    rig.library->Save1Click();
+    rig.library->commands().Save1Click();
     EXPECT_FALSE(QFileInfo::exists(rig.dir.filePath("x.unknowntype")));
 }
 
@@ -188,12 +188,12 @@ TEST(ListCommands, SaveAsOfAVideoCopiesItOverAnExistingFile) {
     old.close();
 
     rig.dialogs->videoAnswer = target;
-    rig.library->Save1Click();
+    rig.library->commands().Save1Click();
     EXPECT_EQ(contents(target), QByteArray(100000, 'v'));
     EXPECT_EQ(rig.VideoList->imageFileName(0), video);
 
     // Onto itself: the file stays whole.
     rig.dialogs->videoAnswer = video;
-    rig.library->Save1Click();
+    rig.library->commands().Save1Click();
     EXPECT_EQ(contents(video), QByteArray(100000, 'v'));
 }

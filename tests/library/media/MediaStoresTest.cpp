@@ -10,7 +10,7 @@ TEST(MediaStores, ListsSurviveARestartWithoutTheirMissingFiles) {
     const QStringList photos{rig.addPhoto("a"), rig.addPhoto("b"), rig.addPhoto("c")};
     rig.addVideo("v.avi");
     rig.MView1->setSelectedItem(2);
-    rig.library->SaveThumbnailStores();
+    rig.library->stores().SaveThumbnailStores();
     EXPECT_EQ(rig.library->stores().photoStorePath(), rig.AppDataFolder + "mv.db");
     EXPECT_EQ(rig.library->stores().videoStorePath(), rig.AppDataFolder + "mv2.db");
     EXPECT_EQ(runTool("sqlite3", {rig.AppDataFolder + "mv.db", "select count(*) from entries"}),

@@ -10,32 +10,32 @@ TEST(PhotoPreview, HoverSelectsAndShowsThePhotoWithItsSize) {
     rig.addPhoto("c", QSize(100, 75), Qt::blue);
     QFile::remove(gone);
 
-    rig.library->MView1MouseMove(0);
+    rig.library->preview().MView1MouseMove(0);
     EXPECT_EQ(rig.MView1->selectedItem(), 0);
     EXPECT_FALSE(rig.ImagePanel->isHidden());
     EXPECT_EQ(rig.ImageStatus->text(), " Image : 64*48 ");
     EXPECT_EQ(rig.ImageView->bitmap().size(), QSize(64, 48));
 
     // A missing file selects its entry but leaves the earlier preview.
-    rig.library->MView1MouseMove(1);
+    rig.library->preview().MView1MouseMove(1);
     EXPECT_EQ(rig.MView1->selectedItem(), 1);
     EXPECT_FALSE(rig.ImagePanel->isHidden());
     EXPECT_EQ(rig.ImageStatus->text(), " Image : 64*48 ");
     EXPECT_EQ(rig.ImageView->bitmap().size(), QSize(64, 48));
 
-    rig.library->MView1MouseMove(2);
+    rig.library->preview().MView1MouseMove(2);
     EXPECT_EQ(rig.ImageStatus->text(), " Image : 100*75 ");
     EXPECT_GT(qBlue(rig.ImageView->bitmap().pixel(50, 37)), 240);
 
     // Off the entries: hidden and empty.
-    rig.library->MView1MouseMove(-1);
+    rig.library->preview().MView1MouseMove(-1);
     EXPECT_TRUE(rig.ImagePanel->isHidden());
     EXPECT_EQ(rig.ImageStatus->text(), "");
     EXPECT_EQ(rig.MView1->selectedItem(), 2);
 
     // Onto the preview: hidden, and the photo stays in the view for the review window.
-    rig.library->MView1MouseMove(0);
-    rig.library->ImageViewMouseMove();
+    rig.library->preview().MView1MouseMove(0);
+    rig.library->preview().ImageViewMouseMove();
     EXPECT_TRUE(rig.ImagePanel->isHidden());
     EXPECT_EQ(rig.ImageStatus->text(), "");
     EXPECT_EQ(rig.ImageView->bitmap().size(), QSize(64, 48));
@@ -44,10 +44,10 @@ TEST(PhotoPreview, HoverSelectsAndShowsThePhotoWithItsSize) {
 TEST(PhotoPreview, AFileReplacedUnderTheSameNameIsReadAgain) {
     MediaRig rig;
     const QString path = rig.addPhoto("a", QSize(64, 48));
-    rig.library->MView1MouseMove(0);
+    rig.library->preview().MView1MouseMove(0);
     QImage bigger(120, 90, QImage::Format_RGB32);
     bigger.fill(Qt::white);
     ASSERT_TRUE(bigger.save(path, "JPEG"));
-    rig.library->MView1MouseMove(0);
+    rig.library->preview().MView1MouseMove(0);
     EXPECT_EQ(rig.ImageStatus->text(), " Image : 120*90 ");
 }

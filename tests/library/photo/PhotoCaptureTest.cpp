@@ -1,7 +1,7 @@
 #include "library/photo/PhotoCapture.h"
 
+#include "capture/LivePicture.h"
 #include "library/photo/TickCounter.h"
-#include "platform/BitmapView.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/CaptureFactory.h"
 #include "platform/capture/virtual/VirtualFramePainter.h"
@@ -36,9 +36,9 @@ struct PhotoRig {
         VirtualDeviceRegistry::withDefaultMicroscope();
     std::unique_ptr<CaptureDevice> capture = CaptureFactory("virtual", registry).create();
     CaptureDevice* current = capture.get();
-    BitmapView View1;
+    LivePicture live;
     ThumbnailList MView1;
-    PhotoCapture photo{{&View1, &MView1}, PhotoFolder, [this] {
+    PhotoCapture photo{{&MView1}, live, PhotoFolder, [this] {
                            return current;
                        }};
 
@@ -48,8 +48,8 @@ struct PhotoRig {
     }
 
     void showPattern(int width, int height) {
-        View1.bitmap() = QImage(width, height, QImage::Format_RGB32);
-        VirtualFramePainter::paintPattern(View1.bitmap(), 40);
+        live.image() = QImage(width, height, QImage::Format_RGB32);
+        VirtualFramePainter::paintPattern(live.image(), 40);
     }
 
     QStringList files() const { return QDir(PhotoFolder).entryList(QDir::Files | QDir::Hidden); }
@@ -118,7 +118,7 @@ TEST(PhotoCaptureCommand, SavesTheLivePictureAtQualityHundredAndListsIt) {
         const QString facts =
             QString::fromUtf8(runTool("identify", {"-format", "%m %w %h %Q", path}));
         EXPECT_EQ(facts, QString("JPEG %1 %2 100").arg(size.width()).arg(size.height()));
-        EXPECT_LT(meanError(runTool("djpeg", {"-pnm", path}), rig.View1.bitmap()), 1.5);
+        EXPECT_LT(meanError(runTool("djpeg", {"-pnm", path}), rig.live.image()), 1.5);
     }
 }
 
@@ -152,7 +152,7 @@ TEST(PhotoCaptureCommand, NothingIsSavedOrListedWhenThePhotoCannotBeTaken) {
          }},
         {"no live picture yet",
          [](PhotoRig& r) {
-             r.View1.clearBitmap();
+             r.live.clear();
          }},
         {"photo folder missing",
          [](PhotoRig& r) {

@@ -14,8 +14,8 @@ LiveMicroscope::LiveMicroscope(int width, int height) {
     capture_->SetVideoInput(0);
     capture_->EnableSampleGrabber(true);
     capture_->ExConnect(width, height, QString());
-    QObject::connect(capture_.get(), &CaptureDevice::newFrame, &view_,
-                     [this] { capture_->GetSample(view_.bitmap()); });
+    QObject::connect(capture_.get(), &CaptureDevice::newFrame, &picture_,
+                     [this] { capture_->GetSample(picture_.image()); });
     capture_->Run();
 }
 
@@ -25,11 +25,11 @@ LiveMicroscope::~LiveMicroscope() {
 
 bool LiveMicroscope::waitForPicture() {
     QDeadlineTimer deadline(10000);
-    while (view_.bitmap().isNull() && !deadline.hasExpired()) {
+    while (picture_.isNull() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(2);
     }
-    return !view_.bitmap().isNull();
+    return !picture_.isNull();
 }
 
 void pumpEvents(int ms) {

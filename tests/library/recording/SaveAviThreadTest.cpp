@@ -1,7 +1,7 @@
 #include "library/recording/SaveAviThread.h"
 
 #include "AviProbe.h"
-#include "platform/BitmapView.h"
+#include "capture/LivePicture.h"
 #include "platform/capture/virtual/VirtualFramePainter.h"
 
 #include <QCoreApplication>
@@ -13,12 +13,12 @@
 // asked for before the stop finds the flag and adds nothing.
 TEST(SaveAviThreadOrder, NoFrameReachesTheFileAfterTheStop) {
     QTemporaryDir dir;
-    BitmapView view;
-    view.bitmap() = QImage(160, 120, QImage::Format_RGB32);
-    VirtualFramePainter::paintPattern(view.bitmap(), 7);
+    LivePicture picture;
+    picture.image() = QImage(160, 120, QImage::Format_RGB32);
+    VirtualFramePainter::paintPattern(picture.image(), 7);
     const QString path = dir.filePath("order.avi");
 
-    QPointer<SaveAviThread> thread = new SaveAviThread(path, &view, 160);
+    QPointer<SaveAviThread> thread = new SaveAviThread(path, &picture, 160);
     EXPECT_EQ(thread->frameRate(), 30);
     for (int i = 0; i < 3; ++i)
         thread->WriteFrame(); // as the GUI thread serves the worker's requests
@@ -43,14 +43,14 @@ TEST(SaveAviThreadOrder, NoFrameReachesTheFileAfterTheStop) {
 // Before the first camera frame there is no picture: the file is made with the first one.
 TEST(SaveAviThreadOrder, FileTakesTheSizeOfTheFirstPicture) {
     QTemporaryDir dir;
-    BitmapView view;
+    LivePicture picture;
     const QString path = dir.filePath("late.avi");
-    QPointer<SaveAviThread> thread = new SaveAviThread(path, &view, 1280);
+    QPointer<SaveAviThread> thread = new SaveAviThread(path, &picture, 1280);
     EXPECT_EQ(thread->frameRate(), 15);
     thread->WriteFrame();
     EXPECT_FALSE(QFileInfo::exists(path));
-    view.bitmap() = QImage(96, 64, QImage::Format_RGB32);
-    view.bitmap().fill(Qt::blue);
+    picture.image() = QImage(96, 64, QImage::Format_RGB32);
+    picture.image().fill(Qt::blue);
     thread->WriteFrame();
     thread->WriteFrame();
     thread->StopRecording();

@@ -3,11 +3,10 @@
 #include "AviProbe.h"
 #include "LiveMicroscope.h"
 #include "RecordingControls.h"
-#include "i18n/Langchoice.h"
+#include "capture/LiveFormat.h"
 #include "library/recording/SaveAviThread.h"
 #include "platform/capture/virtual/VirtualFramePainter.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,33 +21,33 @@ QIcon glyph(QColor colour) {
     return QIcon(pixmap);
 }
 
-// The recorder over the controls, the virtual microscope and a fresh video folder.
+// The recorder over the controls, the virtual microscope and a fresh video folder; counts the
+// starts and stops it announces.
 struct RecorderRig {
     QTemporaryDir dir;
     QString VideoFolder = dir.path() + "/";
-    std::int32_t Recording = 0;
-    std::int32_t CaptureWidth;
+    LiveFormat format;
     RecordingControls ui;
     LiveMicroscope microscope;
     CaptureDevice* capture;
     VideoRecorder recorder;
+    int started = 0, stopped = 0;
 
     RecorderRig(int width, int height, VideoRecorder::Clock clock = {})
-        : CaptureWidth(width)
-        , microscope(width, height)
+        : microscope(width, height)
         , capture(microscope.capture())
         , recorder(
-              ui.controls(&microscope.view()), {Recording, VideoFolder, CaptureWidth},
-              {glyph(Qt::gray), glyph(Qt::red)}, [this] { return capture; }, std::move(clock)) {}
+              ui.controls(), microscope.picture(), format, VideoFolder,
+              {glyph(Qt::gray), glyph(Qt::red)}, [this] { return capture; }, std::move(clock)) {
+        format.setCaptureSize(width, height);
+        QObject::connect(&recorder, &VideoRecorder::recordingStarted, [this] { ++started; });
+        QObject::connect(&recorder, &VideoRecorder::recordingStopped, [this] { ++stopped; });
+    }
 
     QStringList videoFiles() const {
         return QDir(VideoFolder).entryList({"*.avi"}, QDir::Files, QDir::Name);
     }
 };
-
-void useEmptyLanguageTable() {
-    LngTable = QStringList(LanguageKeyCount, QString());
-}
 
 // Every pixel of an rgb24 frame against the virtual microscope's test pattern of some frame.
 void expectPatternFrame(const QByteArray& rgb, int width, int height) {
@@ -93,47 +92,13 @@ TEST(VideoRecorderNames, FileNameAndFrameRate) {
         EXPECT_EQ(SaveAviThread::frameRateFor(r.width), r.rate) << r.width;
 }
 
-TEST(VideoRecorderModes, SwitchesTheControlsAndTheCaption) {
+TEST(VideoRecorderModes, TheRecordButtonBlinks) {
     RecordingControls ui;
-    BitmapView view;
-    std::int32_t Recording = 0;
+    LivePicture picture;
+    LiveFormat format;
     const QString folder;
-    const std::int32_t width = 640;
-    VideoRecorder recorder(ui.controls(&view), {Recording, folder, width}, {glyph(Qt::gray), {}},
+    VideoRecorder recorder(ui.controls(), picture, format, folder, {glyph(Qt::gray), {}},
                            [] { return nullptr; });
-    const struct {
-        QString entry63, entry18, onCaption, offCaption;
-    } languages[] = {
-        {"", "", "&Stop Capturing", "&Video"},
-        {"&Aufnahme beenden", "&Video (de)", "&Aufnahme beenden", "&Video (de)"},
-    };
-    for (const auto& l : languages) {
-        useEmptyLanguageTable();
-        LngTable[62] = l.entry63;
-        LngTable[17] = l.entry18;
-        recorder.SetRecordingMode(true);
-        EXPECT_EQ(ui.Video1->text(), l.onCaption);
-        for (QAction* a : ui.switchedActions())
-            EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
-        EXPECT_FALSE(ui.PhotoButton->isEnabled());
-        EXPECT_TRUE(ui.VideoButton->isEnabled());
-        EXPECT_TRUE(ui.Video1->isEnabled());
-        ASSERT_NE(QApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
-
-        recorder.SetRecordingMode(false);
-        EXPECT_EQ(ui.Video1->text(), l.offCaption);
-        for (QAction* a : ui.switchedActions())
-            EXPECT_TRUE(a->isEnabled()) << qPrintable(a->text());
-        EXPECT_TRUE(ui.PhotoButton->isEnabled());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    }
-    // Switching on twice (an aborted recording leaves the mode on) still ends with the arrow.
-    recorder.SetRecordingMode(true);
-    recorder.SetRecordingMode(true);
-    recorder.SetRecordingMode(false);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-
     EXPECT_EQ(recorder.videoButtonImage(), 1);
     recorder.Timer1Timer();
     EXPECT_EQ(recorder.videoButtonImage(), 2);
@@ -151,29 +116,27 @@ class VideoRecorderRecording : public ::testing::TestWithParam<RecordingCase> {}
 
 TEST_P(VideoRecorderRecording, RecordsTheLivePictureAndListsTheVideo) {
     const RecordingCase c = GetParam();
-    useEmptyLanguageTable();
     RecorderRig rig(c.width, c.height);
     ASSERT_TRUE(rig.microscope.waitForPicture());
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     rig.recorder.Video1Click();
     const QDateTime after = QDateTime::currentDateTime();
-    ASSERT_EQ(rig.Recording, 1);
+    ASSERT_EQ(rig.recorder.Recording(), 1);
     ASSERT_NE(rig.recorder.AviThread(), nullptr);
     EXPECT_TRUE(rig.ui.Timer1->isActive());
-    EXPECT_EQ(rig.ui.Video1->text(), "&Stop Capturing");
-    EXPECT_FALSE(rig.ui.Photo1->isEnabled());
+    EXPECT_EQ(rig.started, 1);
+    EXPECT_EQ(rig.stopped, 0);
     EXPECT_TRUE(QFileInfo::exists(rig.VideoFolder + "thumb.bmp"));
     const QString path = rig.recorder.AviThread()->FileName;
     pumpEvents(450);
 
     rig.recorder.Video1Click();
-    EXPECT_EQ(rig.Recording, 0);
+    EXPECT_EQ(rig.recorder.Recording(), 0);
     EXPECT_EQ(rig.recorder.AviThread(), nullptr);
     EXPECT_FALSE(rig.ui.Timer1->isActive());
     EXPECT_EQ(rig.recorder.videoButtonImage(), 1);
-    EXPECT_EQ(rig.ui.Video1->text(), "&Video");
-    EXPECT_TRUE(rig.ui.Photo1->isEnabled());
+    EXPECT_EQ(rig.stopped, 1);
 
     // The name is the start's date and time.
     const QString name = QFileInfo(path).fileName();
@@ -204,29 +167,26 @@ TEST(VideoRecorderCommand, DoesNothingUnlessTheCaptureRuns) {
     rig.recorder.Video1Click();
     rig.capture = nullptr;
     rig.recorder.Video1Click();
-    EXPECT_EQ(rig.Recording, 0);
+    EXPECT_EQ(rig.recorder.Recording(), 0);
     EXPECT_EQ(rig.recorder.AviThread(), nullptr);
     EXPECT_TRUE(rig.videoFiles().isEmpty());
     EXPECT_FALSE(rig.ui.Timer1->isActive());
 }
 
 TEST(VideoRecorderCommand, AVideoThatCouldNotBeCreatedIsNotListed) {
-    useEmptyLanguageTable();
     RecorderRig rig(320, 240);
     ASSERT_TRUE(rig.microscope.waitForPicture());
     rig.VideoFolder += "missing/";
     rig.recorder.Video1Click();
-    EXPECT_EQ(rig.Recording, 1);
+    EXPECT_EQ(rig.recorder.Recording(), 1);
     pumpEvents(150);
     rig.recorder.Video1Click();
-    EXPECT_EQ(rig.Recording, 0);
+    EXPECT_EQ(rig.recorder.Recording(), 0);
     EXPECT_EQ(rig.ui.VideoList->imageCount(), 0);
-    EXPECT_TRUE(rig.ui.Photo1->isEnabled());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(rig.stopped, 1); // the controls come back all the same
 }
 
 TEST(VideoRecorderCommand, AFolderChangedMidwayKeepsTheRecordingAndItsStillTogether) {
-    useEmptyLanguageTable();
     RecorderRig rig(320, 240);
     ASSERT_TRUE(rig.microscope.waitForPicture());
     const QString startFolder = rig.VideoFolder;
@@ -249,7 +209,6 @@ TEST(VideoRecorderCommand, AFolderChangedMidwayKeepsTheRecordingAndItsStillToget
 }
 
 TEST(VideoRecorderCommand, StopThenStartInTheSameSecondKeepsBothRecordings) {
-    useEmptyLanguageTable();
     const QDateTime frozen(QDate(2014, 5, 21), QTime(14, 5, 9));
     RecorderRig rig(320, 240, [frozen] { return frozen; });
     ASSERT_TRUE(rig.microscope.waitForPicture());
@@ -269,7 +228,6 @@ TEST(VideoRecorderCommand, StopThenStartInTheSameSecondKeepsBothRecordings) {
 }
 
 TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
-    useEmptyLanguageTable();
     RecorderRig rig(640, 480);
     ASSERT_TRUE(rig.microscope.waitForPicture());
     rig.recorder.Video1Click();
@@ -278,13 +236,12 @@ TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
     pumpEvents(300);
 
     rig.recorder.AbortRecording();
-    EXPECT_EQ(rig.Recording, 0);
+    EXPECT_EQ(rig.recorder.Recording(), 0);
     EXPECT_EQ(rig.recorder.AviThread(), nullptr);
     EXPECT_FALSE(rig.ui.Timer1->isActive());
     EXPECT_EQ(rig.ui.VideoList->imageCount(), 0);
-    // The controls keep their recording state.
-    EXPECT_FALSE(rig.ui.Photo1->isEnabled());
-    EXPECT_EQ(rig.ui.Video1->text(), "&Stop Capturing");
+    // Nothing is announced: the controls keep their recording state.
+    EXPECT_EQ(rig.stopped, 0);
     expectPlayable(path, 640, 480, "30/1");
 
     // The thread ends and frees itself; nothing more reaches the file.
@@ -292,22 +249,20 @@ TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
     pumpEvents(200);
     EXPECT_TRUE(thread.isNull());
     EXPECT_EQ(QFileInfo(path).size(), size);
-    rig.recorder.SetRecordingMode(false);
 }
 
 TEST(VideoRecorderCommand, DestroyingTheRecorderWhileRecordingClosesTheFile) {
-    useEmptyLanguageTable();
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
-    std::int32_t Recording = 0;
-    const std::int32_t width = 320;
+    LiveFormat format;
+    format.setCaptureSize(320, 240);
     RecordingControls ui;
     LiveMicroscope microscope(320, 240);
     ASSERT_TRUE(microscope.waitForPicture());
     QPointer<SaveAviThread> thread;
     QString path;
     {
-        VideoRecorder recorder(ui.controls(&microscope.view()), {Recording, folder, width},
+        VideoRecorder recorder(ui.controls(), microscope.picture(), format, folder,
                                {glyph(Qt::gray), {}}, [&] { return microscope.capture(); });
         recorder.Video1Click();
         thread = recorder.AviThread();
@@ -315,8 +270,7 @@ TEST(VideoRecorderCommand, DestroyingTheRecorderWhileRecordingClosesTheFile) {
         path = thread->FileName;
         pumpEvents(200);
     }
-    // The recorder waited for its thread, which is gone, and gave the arrow cursor back.
+    // The recorder waited for its thread, which is gone.
     EXPECT_TRUE(thread.isNull());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     expectPlayable(path, 320, 240, "30/1");
 }
