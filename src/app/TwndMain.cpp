@@ -19,6 +19,7 @@
 #include "platform/WindowMessage.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "review/TPrvWnd.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -149,6 +150,8 @@ void TwndMain::connectControls() {
     connect(c.VideoButton, &QToolButton::clicked, this, &TwndMain::VideoButtonClick);
     connect(c.Timer1, &QTimer::timeout, this, &TwndMain::Timer1Timer);
     connect(c.PopM, &QMenu::aboutToShow, this, &TwndMain::PopM1Popup);
+    connect(c.Open1, &QAction::triggered, this, &TwndMain::Open1Click);
+    connect(c.MView1, &ThumbnailList::doubleClickedAt, this, &TwndMain::MView1DblClick);
     connect(c.Save1, &QAction::triggered, this, &TwndMain::Save1Click);
     connect(c.Copy1, &QAction::triggered, this, &TwndMain::Copy1Click);
     connect(c.Delete1, &QAction::triggered, this, &TwndMain::Delete1Click);
@@ -335,6 +338,21 @@ void TwndMain::SetRecordingMode(bool on) {
 
 void TwndMain::PopM1Popup() {
     Library->commands().PopM1Popup();
+}
+void TwndMain::Open1Click() {
+    if (Library->tabs().activeTag() == MediaTabs::PhotoTag)
+        MView1DblClick();
+}
+void TwndMain::MView1DblClick() {
+    if (ui_.MView1->imageCount() > 0)
+        openReview();
+}
+void TwndMain::openReview() {
+    TPrvWnd review(ReviewHandover{Library->preview().picture(), Commands->fullScreen(),
+                                  VersionControl.ShowAnnotationBar, values_.ProgramFolder,
+                                  values_.LanguageName, &Library->commands(), &Library->dialogs()},
+                   this);
+    review.exec();
 }
 void TwndMain::Save1Click() {
     Library->commands().Save1Click();

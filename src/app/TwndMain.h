@@ -72,6 +72,8 @@ public slots:
     // and the busy cursor.
     void SetRecordingMode(bool on);
     void PopM1Popup();
+    void Open1Click();
+    void MView1DblClick();
     void Save1Click();
     void Copy1Click();
     void Delete1Click();
@@ -129,6 +131,8 @@ private:
     void connectSubsystems();
     void chooseLanguage(const char* languageName, QAction* item);
     void chooseSkin(int number);
+    // Opens the review window on the photo the preview holds, modally, for one use.
+    void openReview();
 
     TwndMainUi ui_;
     MainValues values_;

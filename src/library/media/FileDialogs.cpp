@@ -21,9 +21,12 @@ QString FileDialogs::chooseFolder(QWidget* parent, const QString& current) {
     return QFileDialog::getExistingDirectory(parent, QString(), current);
 }
 
-std::optional<MediaDialogs::PhotoTarget>
-FileDialogs::savePhoto(QWidget* parent, const QImage& picture, int jpegQuality) {
+std::optional<MediaDialogs::PhotoTarget> FileDialogs::savePhoto(QWidget* parent,
+                                                                const QImage& picture,
+                                                                int jpegQuality,
+                                                                Overwrite overwrite) {
     PhotoSaveDialog dialog(picture, jpegQuality, parent);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::Replace);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return PhotoTarget{dialog.selectedFiles().constFirst(), dialog.jpegQuality()};

@@ -7,7 +7,7 @@ class FileDialogs : public MediaDialogs {
 public:
     QString importFile(QWidget* parent) override;
     QString chooseFolder(QWidget* parent, const QString& current) override;
-    std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture,
-                                         int jpegQuality) override;
+    std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture, int jpegQuality,
+                                         Overwrite overwrite) override;
     QString saveVideo(QWidget* parent) override;
 };

@@ -33,7 +33,8 @@ void ListCommands::Save1Click() {
         if (!showSelectedPhoto())
             return;
         const QImage picture = preview_.picture();
-        const auto target = dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality);
+        const auto target = dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality,
+                                               MediaDialogs::Overwrite::Replace);
         if (target && !target->path.isEmpty())
             PictureFile::save(picture, target->path, target->jpegQuality);
         return;

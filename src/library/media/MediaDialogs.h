@@ -21,9 +21,12 @@ public:
     virtual QString importFile(QWidget* parent) = 0;
     // A folder, starting at current; empty when cancelled. The result may lack the trailing "/".
     virtual QString chooseFolder(QWidget* parent, const QString& current) = 0;
+    // Whether choosing the name of an existing file asks before it is replaced.
+    enum class Overwrite { Replace, Ask };
+
     // Where and how to save picture; jpegQuality is the quality offered first.
     virtual std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture,
-                                                 int jpegQuality) = 0;
+                                                 int jpegQuality, Overwrite overwrite) = 0;
     // Where to save a copy of a video; empty when cancelled.
     virtual QString saveVideo(QWidget* parent) = 0;
 };

@@ -51,6 +51,8 @@ public:
     MediaStores& stores() { return stores_; }
     ListCommands& commands() { return commands_; }
     FileMenuCommands& fileMenu() { return fileMenu_; }
+    // The dialogs the commands ask through, for the windows that save pictures as they do.
+    MediaDialogs& dialogs() { return *dialogs_; }
 
 private:
     std::unique_ptr<MediaDialogs> dialogs_;

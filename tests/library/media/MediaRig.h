@@ -25,6 +25,7 @@ public:
     QString folderAskedAt;
     QImage photoShown;
     int qualityOffered = 0;
+    Overwrite overwriteOffered = Overwrite::Replace;
     int asked = 0;
 
     QString importFile(QWidget*) override {
@@ -36,10 +37,12 @@ public:
         folderAskedAt = current;
         return folderAnswer;
     }
-    std::optional<PhotoTarget> savePhoto(QWidget*, const QImage& picture, int quality) override {
+    std::optional<PhotoTarget> savePhoto(QWidget*, const QImage& picture, int quality,
+                                         Overwrite overwrite) override {
         ++asked;
         photoShown = picture;
         qualityOffered = quality;
+        overwriteOffered = overwrite;
         return photoAnswer;
     }
     QString saveVideo(QWidget*) override {

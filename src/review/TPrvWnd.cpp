@@ -1,0 +1,198 @@
+#include "review/TPrvWnd.h"
+
+#include "i18n/Langchoice.h"
+#include "i18n/PreviewWindowTexts.h"
+#include "library/media/FileDialogs.h"
+#include "library/media/ListCommands.h"
+#include "review/AnnotatedSave.h"
+#include "review/history/ObjectHistory.h"
+#include "review/view/ReviewScene.h"
+#include "review/view/ReviewView.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QWindow>
+
+TPrvWnd::TPrvWnd(ReviewHandover handover, QWidget* parent)
+    : QDialog(parent)
+    , handover_(std::move(handover))
+    , ownDialogs_(handover_.dialogs ? nullptr : std::make_unique<FileDialogs>())
+    , scene_(std::make_unique<ReviewScene>())
+    , history_(std::make_unique<ObjectHistory>(*scene_)) {
+    if (ownDialogs_)
+        handover_.dialogs = ownDialogs_.get();
+    ui_.setupUi(this, scene_.get());
+    connectControls();
+    FormCreate();
+}
+
+TPrvWnd::~TPrvWnd() = default;
+
+void TPrvWnd::connectControls() {
+    const TPrvWndUi& c = ui_;
+    connect(c.SaveBtn, &QToolButton::clicked, this, &TPrvWnd::SaveBtnClick);
+    connect(c.DeleteBtn, &QToolButton::clicked, this, &TPrvWnd::DeleteBtnClick);
+    connect(c.CopyBtn, &QToolButton::clicked, this, &TPrvWnd::CopyBtnClick);
+    connect(c.ZoomInBtn, &QToolButton::clicked, this, &TPrvWnd::ZoomInBtnClick);
+    connect(c.ZoomOutBtn, &QToolButton::clicked, this, &TPrvWnd::ZoomOutBtnClick);
+    connect(c.SpeedButton4, &QToolButton::clicked, this, &TPrvWnd::SpeedButton4Click);
+    connect(c.SpeedButton5, &QToolButton::clicked, this, &TPrvWnd::SpeedButton5Click);
+    connect(c.FScnBtn, &QToolButton::clicked, this, &TPrvWnd::FScnBtnClick);
+    connect(c.ImageView, &ReviewView::keyReleased, this, &TPrvWnd::ImageViewKeyUp);
+    c.spSkinPanel1->installEventFilter(this);
+    addZoomShortcuts();
+}
+
+// The keys every picture viewer has for what the zoom buttons do.
+void TPrvWnd::addZoomShortcuts() {
+    const std::pair<QList<QKeySequence>, void (TPrvWnd::*)()> keys[] = {
+        {{QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &TPrvWnd::ZoomInBtnClick},
+        {{QKeySequence::ZoomOut}, &TPrvWnd::ZoomOutBtnClick},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &TPrvWnd::SpeedButton4Click},
+        {{QKeySequence(Qt::CTRL | Qt::Key_1)}, &TPrvWnd::SpeedButton5Click},
+    };
+    for (const auto& [sequences, handler] : keys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    }
+}
+
+void TPrvWnd::FormCreate() {
+    const ReviewHandover& h = handover_;
+    if (LoadLngFile(h.ProgramFolder, h.LanguageName) != 0)
+        LoadLngStrings();
+    // An implicitly shared copy: the same pixels, untouched by whatever the main window shows next.
+    scene_->setPicture(h.picture);
+    if (h.ownerFullScreen)
+        EnterFullScreen();
+    history_->clear();
+    ui_.spSkinPanel3->setVisible(h.ShowAnnotationBar);
+
+    // A picture with no pixels has nothing to save; the commands that lack their piece rest.
+    ui_.SaveBtn->setEnabled(!scene_->picture().isNull());
+    ui_.CopyBtn->setEnabled(h.commands);
+    ui_.DeleteBtn->setEnabled(h.commands);
+}
+
+void TPrvWnd::LoadLngStrings() {
+    WindowTexts::apply(this, PreviewWindowTexts::rows());
+}
+
+void TPrvWnd::FormResize() {
+    QWidget* bar = ui_.spSkinPanel1;
+    QWidget* buttons = ui_.spSkinPanel2;
+    buttons->move((bar->width() - buttons->width()) / 2, buttons->y());
+}
+
+void TPrvWnd::FormActivate() {
+    ui_.ImageView->setFocus();
+}
+
+void TPrvWnd::FormKeyUp(int key) {
+    if (key == Qt::Key_Escape)
+        QuitFullScreen();
+}
+
+void TPrvWnd::ImageViewKeyUp(int key) {
+    if (key == Qt::Key_Escape)
+        QuitFullScreen();
+}
+
+void TPrvWnd::SaveBtnClick() {
+    AnnotatedSave::run(*scene_, *handover_.dialogs, this);
+}
+
+void TPrvWnd::DeleteBtnClick() {
+    if (handover_.commands)
+        handover_.commands->Delete1Click();
+    close();
+}
+
+void TPrvWnd::CopyBtnClick() {
+    if (handover_.commands)
+        handover_.commands->Copy1Click();
+}
+
+void TPrvWnd::ZoomInBtnClick() {
+    ui_.ImageView->zoomIn();
+}
+
+void TPrvWnd::ZoomOutBtnClick() {
+    ui_.ImageView->zoomOut();
+}
+
+void TPrvWnd::SpeedButton4Click() {
+    ui_.ImageView->fit();
+}
+
+void TPrvWnd::SpeedButton5Click() {
+    ui_.ImageView->effectiveSize();
+}
+
+void TPrvWnd::FScnBtnClick() {
+    if (borderStyle_ != BorderStyle::None)
+        EnterFullScreen();
+    else
+        QuitFullScreen();
+}
+
+void TPrvWnd::EnterFullScreen() {
+    setBorderStyle(BorderStyle::None);
+    setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+}
+
+void TPrvWnd::QuitFullScreen() {
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setBorderStyle(BorderStyle::Single);
+}
+
+void TPrvWnd::setBorderStyle(BorderStyle style) {
+    borderStyle_ = style;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, style == BorderStyle::None);
+    // Recreating the native window would hide it and so end the modal loop: the flags are
+    // handed to the platform window in place.
+    overrideWindowFlags(flags);
+    if (QWindow* native = windowHandle())
+        native->setFlags(flags);
+    if (style == BorderStyle::Single) {
+        const QRect normal = normalGeometry();
+        setFixedSize(normal.isValid() ? normal.size() : size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+bool TPrvWnd::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+bool TPrvWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_.spSkinPanel1 && event->type() == QEvent::Resize)
+        FormResize();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPrvWnd::keyPressEvent(QKeyEvent* event) {
+    // Escape leaves full screen (on release); it does not close the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TPrvWnd::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        FormKeyUp(event->key());
+    QDialog::keyReleaseEvent(event);
+}

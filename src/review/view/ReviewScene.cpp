@@ -1,0 +1,97 @@
+#include "review/view/ReviewScene.h"
+
+#include "review/objects/ReviewObject.h"
+#include "review/view/PictureItem.h"
+
+#include <QPainter>
+#include <algorithm>
+
+ReviewScene::ReviewScene(QObject* parent)
+    : QGraphicsScene(parent)
+    , picture_(new PictureItem) {
+    addItem(picture_);
+    setSceneRect(pictureRect());
+    // Objects come and go far more often than they move; a flat list is indexed fastest.
+    setItemIndexMethod(NoIndex);
+}
+
+ReviewScene::~ReviewScene() = default;
+
+const QImage& ReviewScene::picture() const {
+    return picture_->picture();
+}
+
+void ReviewScene::setPicture(QImage picture) {
+    picture_->setPicture(std::move(picture));
+    setSceneRect(pictureRect());
+}
+
+QRectF ReviewScene::pictureRect() const {
+    return picture_->boundingRect();
+}
+
+ReviewObject* ReviewScene::addObject(std::unique_ptr<ReviewObject> object) {
+    ReviewObject* item = object.release();
+    addItem(item);
+    objects_.push_back(item);
+    emit objectsChanged();
+    return item;
+}
+
+void ReviewScene::deleteObject(ReviewObject* object) {
+    const auto found = std::find(objects_.begin(), objects_.end(), object);
+    if (found == objects_.end())
+        return;
+    objects_.erase(found);
+    removeItem(object);
+    delete object;
+    emit objectsChanged();
+}
+
+ReviewScene::ObjectState ReviewScene::state() const {
+    ObjectState copies;
+    copies.reserve(objects_.size());
+    for (const ReviewObject* object : objects_)
+        copies.push_back(object->clone());
+    return copies;
+}
+
+void ReviewScene::restore(const ObjectState& state) {
+    for (ReviewObject* object : objects_) {
+        removeItem(object);
+        delete object;
+    }
+    objects_.clear();
+    for (const auto& saved : state) {
+        ReviewObject* item = saved->clone().release();
+        addItem(item);
+        objects_.push_back(item);
+    }
+    emit objectsChanged();
+}
+
+QImage ReviewScene::renderWithObjects() {
+    const QImage& source = picture();
+    if (source.isNull())
+        return {};
+    // The objects are drawn onto a copy of the picture; the picture itself is not drawn again.
+    const QImage::Format format =
+        source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage result = source.convertToFormat(format);
+    if (result.isNull() || objects_.empty())
+        return result;
+    const QRectF area = pictureRect();
+    QPainter painter(&result);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    // Selection marks belong on screen, not in the file.
+    const QList<QGraphicsItem*> selected = selectedItems();
+    for (QGraphicsItem* item : selected)
+        item->setSelected(false);
+    picture_->setSuppressed(true);
+    render(&painter, area, area, Qt::IgnoreAspectRatio);
+    picture_->setSuppressed(false);
+    for (QGraphicsItem* item : selected)
+        item->setSelected(true);
+    return result;
+}
