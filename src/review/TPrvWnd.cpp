@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 
@@ -148,11 +149,28 @@ void TPrvWnd::EnterFullScreen() {
 }
 
 void TPrvWnd::QuitFullScreen() {
+    // Asked while still maximised, the normal geometry is the one to return to; the window
+    // manager applies the new state later, and forgets the place while the frame comes back.
+    QRect normal = normalGeometry();
+    if (normal.isEmpty())
+        normal = designPlace();
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    setBorderStyle(BorderStyle::Single);
+    setBorderStyle(BorderStyle::Single, normal.size());
+    setGeometry(normal);
 }
 
-void TPrvWnd::setBorderStyle(BorderStyle style) {
+// The designed size, centred on the main window (or the screen).
+QRect TPrvWnd::designPlace() const {
+    const QSize size(TPrvWndUi::DesignWidth, TPrvWndUi::DesignHeight);
+    QRect around = parentWidget() ? parentWidget()->window()->geometry() : QRect();
+    if (around.isEmpty() && screen())
+        around = screen()->availableGeometry();
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(around.center());
+    return place;
+}
+
+void TPrvWnd::setBorderStyle(BorderStyle style, QSize fixedSize) {
     borderStyle_ = style;
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::FramelessWindowHint, style == BorderStyle::None);
@@ -162,8 +180,7 @@ void TPrvWnd::setBorderStyle(BorderStyle style) {
     if (QWindow* native = windowHandle())
         native->setFlags(flags);
     if (style == BorderStyle::Single) {
-        const QRect normal = normalGeometry();
-        setFixedSize(normal.isValid() ? normal.size() : size());
+        setFixedSize(fixedSize);
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

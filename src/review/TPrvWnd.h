@@ -57,7 +57,9 @@ protected:
 private:
     void connectControls();
     void addZoomShortcuts();
-    void setBorderStyle(BorderStyle style);
+    QRect designPlace() const;
+    // A single frame keeps the window at fixedSize.
+    void setBorderStyle(BorderStyle style, QSize fixedSize = QSize());
 
     ReviewHandover handover_;
     // The real file dialogs, when none were handed over.

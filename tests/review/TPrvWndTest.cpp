@@ -142,7 +142,9 @@ TEST(TPrvWnd, FullScreenFollowsTheMainWindowTheButtonAndEscape) {
             << c.steps;
         EXPECT_TRUE(window.isVisible()) << c.steps; // Escape never closes the window
         if (c.style == Style::Single) {
-            EXPECT_EQ(window.minimumSize(), window.maximumSize()) << c.steps;
+            // Back at its normal size, and fixed there.
+            EXPECT_EQ(window.minimumSize(), QSize(877, 595)) << c.steps;
+            EXPECT_EQ(window.maximumSize(), QSize(877, 595)) << c.steps;
         }
     }
 }
