@@ -1,8 +1,10 @@
 #include "review/view/ReviewView.h"
 
+#include "TestObjects.h"
 #include "review/view/HalfScale.h"
 #include "review/view/ReviewScene.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -182,4 +184,41 @@ TEST(HalfScale, AveragesEachTwoByTwoBlock) {
     // A single row or column pairs with itself.
     EXPECT_EQ(halfScale(picture.copy(0, 0, 1, 1)).pixel(0, 0), picture.pixel(0, 0));
     EXPECT_EQ(halfScale(picture.copy(0, 0, 4, 1)).size(), QSize(2, 1));
+}
+
+TEST(ReviewView, ShowsThePictureAndItsObjectsInPlaceAtEveryZoom) {
+    // Green band on top, red left half, blue right half; a white mark at (1000, 500).
+    QImage picture(1600, 900, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter(&picture).fillRect(800, 0, 800, 900, Qt::blue);
+    QPainter(&picture).fillRect(0, 0, 1600, 100, Qt::green);
+    ReviewScene scene;
+    scene.setPicture(picture);
+    scene.addObject(std::make_unique<Mark>(QRectF(1000, 500, 40, 40), Qt::white));
+    ReviewView view(&scene);
+    view.resize(800, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (const double zoom : {50.0, 37.5, 23.0, 100.0, 300.0}) {
+        view.setZoom(zoom);
+        view.centerOn(1020, 520);
+        const QImage shown = view.viewport()->grab().toImage();
+        const auto at = [&](QPointF scenePoint) {
+            return shown.pixelColor(view.mapFromScene(scenePoint));
+        };
+        const std::pair<QPointF, QColor> probes[] = {
+            {{1020, 520}, Qt::white}, {{1000 - 40, 520}, Qt::blue}, {{780, 520}, Qt::red},
+            {{850, 60}, Qt::green},   {{850, 140}, Qt::blue},
+        };
+        for (const auto& [point, colour] : probes) {
+            if (!view.viewport()->rect().contains(view.mapFromScene(point)))
+                continue;
+            const QColor got = at(point);
+            EXPECT_TRUE(std::abs(got.red() - colour.red()) < 40 &&
+                        std::abs(got.green() - colour.green()) < 40 &&
+                        std::abs(got.blue() - colour.blue()) < 40)
+                << zoom << "% at " << point.x() << "," << point.y() << ": "
+                << qPrintable(got.name());
+        }
+    }
 }

@@ -7,7 +7,10 @@
 // can be copied whole, so that the undo list can keep the state of all objects.
 class ReviewObject : public QGraphicsItem {
 public:
-    using QGraphicsItem::QGraphicsItem;
+    ReviewObject() {
+        // Objects stand still far more often than they change: a repaint copies their pictures.
+        setCacheMode(DeviceCoordinateCache);
+    }
 
     // An independent copy of the object as it stands (position, geometry, pen, text, label),
     // not yet in any scene.

@@ -18,6 +18,7 @@ void PictureItem::setPicture(QImage picture) {
     prepareGeometryChange();
     levels_.clear();
     levels_.push_back(std::move(picture));
+    shown_ = QImage();
     update();
 }
 
@@ -36,7 +37,7 @@ const QImage& PictureItem::level(int n) {
 }
 
 void PictureItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
-    if (suppressed_ || picture().isNull())
+    if (picture().isNull())
         return;
     const qreal detail = option->levelOfDetailFromTransform(painter->worldTransform());
     const QRectF exposed = option->exposedRect.intersected(boundingRect());
@@ -48,9 +49,26 @@ void PictureItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
         painter->drawImage(QRectF(source), picture(), source);
         return;
     }
-    // The level whose scale lies in (detail, 2 × detail]: drawn reduced by at most half.
+    // The level whose scale lies in (detail, 2 × detail]: reduced by at most half from there.
     const int n = std::max(0, int(std::floor(std::log2(1 / detail))));
     const QImage& image = level(n);
+    const QTransform world = painter->worldTransform();
+    const QSize target = (QSizeF(picture().size()) * detail).toSize();
+    if (world.type() <= QTransform::TxScale &&
+        qint64(target.width()) * target.height() <= MaximumShownPixels) {
+        // Reduced once per zoom to the size on screen, then copied pixel for pixel at each paint:
+        // no per-paint scaling.
+        if (shown_.size() != target)
+            shown_ = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QPoint origin = world.map(QPointF(0, 0)).toPoint();
+        const QRect source =
+            world.mapRect(exposed).toAlignedRect().translated(-origin).intersected(shown_.rect());
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(origin + source.topLeft(), shown_, source);
+        painter->restore();
+        return;
+    }
     const qreal sx = qreal(image.width()) / picture().width();
     const qreal sy = qreal(image.height()) / picture().height();
     const QRectF source(exposed.x() * sx, exposed.y() * sy, exposed.width() * sx,

@@ -5,8 +5,9 @@
 #include <vector>
 
 // The photo under the objects: one item at the scene's origin, one scene unit a picture pixel.
-// Below 100 % it draws from a halved copy (built on first need), so a reduced view is smooth
-// without scaling the whole picture at every paint; at 100 % and above it shows the pixels.
+// Below 100 % it shows a copy reduced once per zoom (from halved copies built on first need), so
+// a reduced view is smooth without scaling the picture at every paint; at 100 % and above it
+// shows the pixels.
 class PictureItem : public QGraphicsItem {
 public:
     // Lower than any object's.
@@ -17,9 +18,6 @@ public:
     const QImage& picture() const { return levels_.front(); }
     void setPicture(QImage picture);
 
-    // While suppressed the item paints nothing (the scene renders the objects alone).
-    void setSuppressed(bool suppressed) { suppressed_ = suppressed; }
-
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -27,6 +25,9 @@ private:
     // levels_[n] is the picture at 1 / 2^n of its size; level 0 is the picture itself.
     const QImage& level(int n);
 
+    // The largest reduced copy kept for the zoom on show; beyond it each paint scales.
+    static constexpr qint64 MaximumShownPixels = 16 << 20;
+
     std::vector<QImage> levels_;
-    bool suppressed_ = false;
+    QImage shown_; // the picture at the zoom on show
 };

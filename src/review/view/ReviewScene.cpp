@@ -4,6 +4,7 @@
 #include "review/view/PictureItem.h"
 
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 
 ReviewScene::ReviewScene(QObject* parent)
@@ -80,18 +81,24 @@ QImage ReviewScene::renderWithObjects() {
     QImage result = source.convertToFormat(format);
     if (result.isNull() || objects_.empty())
         return result;
-    const QRectF area = pictureRect();
     QPainter painter(&result);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
-    // Selection marks belong on screen, not in the file.
-    const QList<QGraphicsItem*> selected = selectedItems();
-    for (QGraphicsItem* item : selected)
-        item->setSelected(false);
-    picture_->setSuppressed(true);
-    render(&painter, area, area, Qt::IgnoreAspectRatio);
-    picture_->setSuppressed(false);
-    for (QGraphicsItem* item : selected)
-        item->setSelected(true);
+    // Each object paints straight onto the copy, in stacking order, unselected: no view's cache
+    // and no selection mark reaches the file.
+    std::vector<ReviewObject*> stacked = objects_;
+    std::stable_sort(
+        stacked.begin(), stacked.end(),
+        [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
+    QStyleOptionGraphicsItem option;
+    for (ReviewObject* object : stacked) {
+        if (!object->isVisible())
+            continue;
+        painter.save();
+        painter.setTransform(object->sceneTransform());
+        option.exposedRect = object->boundingRect();
+        object->paint(&painter, &option, nullptr);
+        painter.restore();
+    }
     return result;
 }
