@@ -348,10 +348,17 @@ void TwndMain::MView1DblClick() {
         openReview();
 }
 void TwndMain::openReview() {
-    TPrvWnd review(ReviewHandover{Library->preview().picture(), Commands->fullScreen(),
-                                  VersionControl.ShowAnnotationBar, values_.ProgramFolder,
-                                  values_.LanguageName, &Library->commands(), &Library->dialogs()},
-                   this);
+    ReviewHandover given;
+    given.picture = Library->preview().picture();
+    given.ownerFullScreen = Commands->fullScreen();
+    given.ShowAnnotationBar = VersionControl.ShowAnnotationBar;
+    given.calibration = {VersionControl.CalibBase, VersionControl.CalibTop,
+                         VersionControl.CalibSpan, VersionControl.CalibOffset};
+    given.ProgramFolder = values_.ProgramFolder;
+    given.LanguageName = values_.LanguageName;
+    given.commands = &Library->commands();
+    given.dialogs = &Library->dialogs();
+    TPrvWnd review(given, this);
     review.exec();
 }
 void TwndMain::Save1Click() {

@@ -2,6 +2,7 @@
 
 namespace PreviewWindowTexts {
 
+using WindowTexts::Kind;
 using WindowTexts::Property;
 using WindowTexts::Row;
 

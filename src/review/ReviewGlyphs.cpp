@@ -198,4 +198,142 @@ QIcon fullScreen() {
     });
 }
 
+namespace {
+
+QPen linePen(const Inks& k, qreal width = 1.0) {
+    return QPen(k.ink, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+}
+
+void rulerMarks(QPainter& p, QPointF a, QPointF b) {
+    const QLineF line(a, b);
+    QLineF normal = line.normalVector();
+    normal.setLength(2.5);
+    const QPointF across = normal.p2() - normal.p1();
+    p.drawLine(a - across, a + across);
+    p.drawLine(b - across, b + across);
+}
+
+} // namespace
+
+QIcon font() {
+    return glyph([](QPainter& p, const Inks& k) {
+        QPainterPath a;
+        a.moveTo(3, 17);
+        a.lineTo(9, 3);
+        a.lineTo(11, 3);
+        a.lineTo(17, 17);
+        p.setPen(QPen(k.ink, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPath(a);
+        p.setPen(QPen(k.accent, 2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(6, 12), QPointF(14, 12));
+    });
+}
+
+QIcon undo() {
+    return glyph([](QPainter& p, const Inks& k) {
+        p.setPen(QPen(k.ink, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        QPainterPath back;
+        back.moveTo(16, 16);
+        back.cubicTo(17, 9, 12, 6, 5, 8);
+        p.drawPath(back);
+        p.setPen(Qt::NoPen);
+        p.setBrush(k.accent);
+        QPainterPath head;
+        head.moveTo(2, 8);
+        head.lineTo(8, 3);
+        head.lineTo(8, 13);
+        head.closeSubpath();
+        p.drawPath(head);
+    });
+}
+
+QIcon freehand() {
+    return glyph([](QPainter& p, const Inks& k) {
+        p.setPen(QPen(k.ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        path.moveTo(2, 14);
+        path.cubicTo(5, 2, 8, 18, 11, 9);
+        path.cubicTo(13, 4, 16, 8, 18, 5);
+        p.drawPath(path);
+    });
+}
+
+QIcon line() {
+    return glyph([](QPainter& p, const Inks& k) {
+        p.setPen(QPen(k.ink, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 17), QPointF(17, 3));
+    });
+}
+
+QIcon box() {
+    return glyph([](QPainter& p, const Inks& k) {
+        p.setPen(linePen(k));
+        p.drawRect(QRectF(3.5, 5.5, 13, 9));
+    });
+}
+
+QIcon text() {
+    return glyph([](QPainter& p, const Inks& k) {
+        p.setPen(QPen(k.accent, 1, Qt::DotLine));
+        p.drawRect(QRectF(1.5, 2.5, 17, 15));
+        p.setPen(Qt::NoPen);
+        p.setBrush(k.ink);
+        p.drawRect(QRectF(5, 5, 10, 2));
+        p.drawRect(QRectF(9, 5, 2, 10));
+    });
+}
+
+QIcon ruler() {
+    return glyph([](QPainter& p, const Inks& k) {
+        p.setPen(QPen(k.ink, 1.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(3, 15), QPointF(17, 5));
+        p.setPen(QPen(k.accent, 1.5, Qt::SolidLine, Qt::FlatCap));
+        rulerMarks(p, QPointF(3, 15), QPointF(17, 5));
+    });
+}
+
+QIcon multiRuler() {
+    return glyph([](QPainter& p, const Inks& k) {
+        const QPointF points[4] = {{2, 15}, {7, 6}, {13, 13}, {18, 4}};
+        p.setPen(QPen(k.ink, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(points, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(k.accent);
+        for (const QPointF& at : points)
+            p.drawEllipse(at, 1.6, 1.6);
+    });
+}
+
+QIcon radiusCircle() {
+    return glyph([](QPainter& p, const Inks& k) {
+        p.setPen(linePen(k, 1.5));
+        p.drawEllipse(QPointF(10, 10), 7.5, 7.5);
+        p.setPen(QPen(k.accent, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 10), QPointF(17.5, 10));
+        p.setPen(Qt::NoPen);
+        p.setBrush(k.accent);
+        p.drawEllipse(QPointF(10, 10), 1.6, 1.6);
+    });
+}
+
+QIcon diameterCircle() {
+    return glyph([](QPainter& p, const Inks& k) {
+        p.setPen(linePen(k, 1.5));
+        p.drawEllipse(QPointF(10, 10), 7.5, 7.5);
+        p.setPen(QPen(k.accent, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4.7, 15.3), QPointF(15.3, 4.7));
+    });
+}
+
+QIcon angle() {
+    return glyph([](QPainter& p, const Inks& k) {
+        const QPointF points[3] = {{17, 4}, {3, 16}, {18, 16}};
+        p.setPen(QPen(k.ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+        p.drawPolyline(points, 3);
+        p.setPen(QPen(k.accent, 1.5, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(-4, 9, 14, 14), 0, 40 * 16);
+    });
+}
+
 } // namespace ReviewGlyphs

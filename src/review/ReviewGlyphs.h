@@ -18,4 +18,17 @@ QIcon fit();
 QIcon effectiveSize();
 QIcon fullScreen();
 
+// The annotation and measurement bar.
+QIcon font();
+QIcon undo();
+QIcon freehand();
+QIcon line();
+QIcon box();
+QIcon text();
+QIcon ruler();
+QIcon multiRuler();
+QIcon radiusCircle();
+QIcon diameterCircle();
+QIcon angle();
+
 } // namespace ReviewGlyphs

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "review/measure/Calibration.h"
+
 #include <QImage>
 #include <QString>
+#include <functional>
 
 class ListCommands;
 class MediaDialogs;
@@ -12,8 +15,10 @@ struct ReviewHandover {
     QImage picture;
     // Whether the main window is shown full screen (borderless).
     bool ownerFullScreen = false;
-    // The edition profile's choice to show the annotation and measurement bar.
+    // The edition profile's choice to show the annotation and measurement bar, and its
+    // calibration of the measuring scale.
     bool ShowAnnotationBar = true;
+    Calibration calibration;
     // Where the language files are, and the current language.
     QString ProgramFolder;
     QString LanguageName;
@@ -21,4 +26,6 @@ struct ReviewHandover {
     // and the dialogs Save asks through (without them, the real file dialogs).
     ListCommands* commands = nullptr;
     MediaDialogs* dialogs = nullptr;
+    // Asks where to save the measurements table; without it, the real file dialog.
+    std::function<QString(QWidget* parent)> measurementsFile;
 };

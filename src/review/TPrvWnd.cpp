@@ -4,15 +4,33 @@
 #include "i18n/PreviewWindowTexts.h"
 #include "library/media/FileDialogs.h"
 #include "library/media/ListCommands.h"
+#include "platform/ErrorReporter.h"
 #include "review/AnnotatedSave.h"
+#include "review/bar/ColorSelector.h"
+#include "review/bar/MagnificationEdit.h"
+#include "review/bar/PenStyleSelector.h"
+#include "review/bar/PenWidthSelector.h"
 #include "review/history/ObjectHistory.h"
+#include "review/measure/MeasureUnits.h"
+#include "review/measure/MeasurementTable.h"
+#include "review/objects/ReviewObject.h"
+#include "review/tools/Tool.h"
+#include "review/tools/ToolTable.h"
 #include "review/view/ReviewScene.h"
 #include "review/view/ReviewView.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSaveFile>
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
@@ -45,6 +63,44 @@ void TPrvWnd::connectControls() {
     connect(c.ImageView, &ReviewView::keyReleased, this, &TPrvWnd::ImageViewKeyUp);
     c.spSkinPanel1->installEventFilter(this);
     addZoomShortcuts();
+    connectAnnotationBar();
+}
+
+void TPrvWnd::connectAnnotationBar() {
+    const TPrvWndUi& c = ui_;
+    const std::pair<QToolButton*, void (TPrvWnd::*)()> tools[] = {
+        {c.BtHand, &TPrvWnd::BtHandClick},     {c.BtLine, &TPrvWnd::BtLineClick},
+        {c.BtBox, &TPrvWnd::BtBoxClick},       {c.BtText, &TPrvWnd::BtTextClick},
+        {c.MeLine, &TPrvWnd::MeLineClick},     {c.MeMultiLine, &TPrvWnd::MeMultiLineClick},
+        {c.MeCircle, &TPrvWnd::MeCircleClick}, {c.MeCircleD, &TPrvWnd::MeCircleDClick},
+        {c.MeAngle, &TPrvWnd::MeAngleClick},
+    };
+    for (const auto& [button, handler] : tools)
+        connect(button, &QToolButton::clicked, this, handler);
+    connect(c.PenSelect, &PenStyleSelector::penStyleSelected, this,
+            &TPrvWnd::PenSelectSelectPenStyle);
+    connect(c.PenWidthSelect, &PenWidthSelector::penWidthSelected, this,
+            &TPrvWnd::PenWidthSelectSelect);
+    connect(c.PenColorSelect, &ColorSelector::colorSelected, this,
+            &TPrvWnd::PenColorSelectSelectColor);
+    connect(c.BtFont, &QToolButton::clicked, this, &TPrvWnd::BtFontClick);
+    connect(c.UnitSelector, &QComboBox::currentIndexChanged, this, &TPrvWnd::UnitSelectorChange);
+    connect(c.ScaleEdit, &QSpinBox::valueChanged, this, &TPrvWnd::ScaleEditChange);
+    connect(c.UndoBtn, &QToolButton::clicked, this, &TPrvWnd::UndoBtnClick);
+    auto* undo = new QAction(this);
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, &TPrvWnd::UndoBtnClick);
+    addAction(undo);
+
+    measurementsMenu_ = new QMenu(this);
+    QAction* copy = measurementsMenu_->addAction(QStringLiteral("Copy measurements"));
+    copy->setObjectName(QStringLiteral("CopyMeasurements1"));
+    QAction* save = measurementsMenu_->addAction(QStringLiteral("Save measurements..."));
+    save->setObjectName(QStringLiteral("SaveMeasurements1"));
+    connect(copy, &QAction::triggered, this, &TPrvWnd::CopyMeasurementsClick);
+    connect(save, &QAction::triggered, this, &TPrvWnd::SaveMeasurementsClick);
+    connect(c.ImageView, &ReviewView::contextMenuAsked, measurementsMenu_,
+            [menu = measurementsMenu_](const QPoint& at) { menu->popup(at); });
 }
 
 // The keys every picture viewer has for what the zoom buttons do.
@@ -72,13 +128,129 @@ void TPrvWnd::FormCreate() {
     scene_->setPicture(h.picture);
     if (h.ownerFullScreen)
         EnterFullScreen();
-    history_->clear();
+    setUpTools();
     ui_.spSkinPanel3->setVisible(h.ShowAnnotationBar);
 
     // A picture with no pixels has nothing to save; the commands that lack their piece rest.
     ui_.SaveBtn->setEnabled(!scene_->picture().isNull());
     ui_.CopyBtn->setEnabled(h.commands);
     ui_.DeleteBtn->setEnabled(h.commands);
+}
+
+void TPrvWnd::setUpTools() {
+    const TPrvWndUi& c = ui_;
+    const int unit = c.UnitSelector->currentIndex();
+    if (unit != MeasureUnits::Pixels)
+        scene_->setMeasureScale(MeasureUnits::scaleFor(
+            c.ScaleEdit->value(), unit, scene_->picture().height(), handover_.calibration));
+    drawing_.unit = unit;
+    drawing_.style.colour = c.PenColorSelect->colour();
+    drawing_.style.textBackground = false;
+    drawing_.style.textBorder = false;
+    history_->clear();
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(12);
+    c.FontDialog1->setCurrentFont(font);
+    drawing_.style.font = c.FontDialog1->currentFont();
+    // The designed font size is in points; objects measure in picture pixels, as at 96 dpi.
+    drawing_.style.font.setPixelSize(16);
+    drawing_.style.textColour = Qt::blue;
+    for (ReviewObject* object : scene_->objects())
+        object->fontChosen(drawing_.style.font);
+}
+
+void TPrvWnd::chooseTool(const char* button) {
+    if (tool_)
+        tool_->cancel();
+    tool_ = ToolTable::toolFor(button, ToolContext{*scene_, *history_, drawing_});
+    ui_.ImageView->setTool(tool_.get());
+}
+
+void TPrvWnd::BtHandClick() {
+    chooseTool("BtHand");
+}
+void TPrvWnd::BtLineClick() {
+    chooseTool("BtLine");
+}
+void TPrvWnd::BtBoxClick() {
+    chooseTool("BtBox");
+}
+void TPrvWnd::BtTextClick() {
+    chooseTool("BtText");
+}
+void TPrvWnd::MeLineClick() {
+    chooseTool("MeLine");
+}
+void TPrvWnd::MeMultiLineClick() {
+    chooseTool("MeMultiLine");
+}
+void TPrvWnd::MeCircleClick() {
+    chooseTool("MeCircle");
+}
+void TPrvWnd::MeCircleDClick() {
+    chooseTool("MeCircleD");
+}
+void TPrvWnd::MeAngleClick() {
+    chooseTool("MeAngle");
+}
+
+void TPrvWnd::PenSelectSelectPenStyle(int style) {
+    drawing_.style.penStyle = style;
+}
+
+void TPrvWnd::PenWidthSelectSelect(int pixels) {
+    drawing_.style.width = pixels;
+}
+
+void TPrvWnd::PenColorSelectSelectColor(const QColor& colour) {
+    drawing_.style.colour = colour;
+}
+
+void TPrvWnd::BtFontClick() {
+    QFontDialog* dialog = ui_.FontDialog1;
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    QFont font = dialog->currentFont();
+    font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96 / 72)));
+    drawing_.style.font = font;
+    for (ReviewObject* object : scene_->objects())
+        object->fontChosen(font);
+}
+
+void TPrvWnd::UnitSelectorChange(int index) {
+    drawing_.unit = index;
+    ScaleEditChange();
+}
+
+void TPrvWnd::ScaleEditChange() {
+    scene_->setMeasureScale(MeasureUnits::scaleFor(
+        ui_.ScaleEdit->value(), drawing_.unit, scene_->picture().height(), handover_.calibration));
+}
+
+void TPrvWnd::UndoBtnClick() {
+    // The objects are replaced: the tool lets go of any it was shaping.
+    if (tool_)
+        tool_->forget();
+    history_->undo();
+}
+
+void TPrvWnd::CopyMeasurementsClick() {
+    QGuiApplication::clipboard()->setText(MeasurementTable::tabSeparated(scene_->measurements()));
+}
+
+void TPrvWnd::SaveMeasurementsClick() {
+    const QString path = handover_.measurementsFile
+                             ? handover_.measurementsFile(this)
+                             : QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                            QStringLiteral("CSV File (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray table = MeasurementTable::csv(scene_->measurements());
+    if (file.open(QIODevice::WriteOnly) && file.write(table) == table.size() && file.commit())
+        return;
+    ErrorReporter::report(QStringLiteral("The measurements could not be saved as \"%1\".\n%2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 void TPrvWnd::LoadLngStrings() {

@@ -1,11 +1,19 @@
 #include "review/TPrvWndUi.h"
 
 #include "review/ReviewGlyphs.h"
+#include "review/bar/ColorSelector.h"
+#include "review/bar/MagnificationEdit.h"
+#include "review/bar/PenStyleSelector.h"
+#include "review/bar/PenWidthSelector.h"
+#include "review/measure/MeasureUnits.h"
 #include "review/view/ReviewView.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QFontDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +31,22 @@ QFrame* panel(QWidget* parent, const char* name, int height) {
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFixedHeight(height);
     return frame;
+}
+
+template <class W> W* named(W* widget, const char* name, const char* hint) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setToolTip(QLatin1String(hint));
+    widget->setFocusPolicy(Qt::NoFocus);
+    return widget;
+}
+
+QFrame* bevel(QWidget* parent, const char* name) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    parent->layout()->addWidget(line);
+    return line;
 }
 
 QToolButton* button(QWidget* parent, const char* name, const QIcon& glyph, const char* hint) {
@@ -51,6 +75,7 @@ void TPrvWndUi::setupUi(QDialog* window, ReviewScene* scene) {
     spSkinPanel3 = panel(window, "spSkinPanel3", TopBarHeight);
     spSkinPanel3->hide();
     column->addWidget(spSkinPanel3);
+    buildAnnotationBar(window);
 
     ImageView = new ReviewView(scene, window);
     ImageView->setObjectName(QStringLiteral("ImageView"));
@@ -78,4 +103,55 @@ void TPrvWndUi::setupUi(QDialog* window, ReviewScene* scene) {
     FScnBtn = button(spSkinPanel2, "FScnBtn", ReviewGlyphs::fullScreen(), "Toggle fullscreen mode");
 
     window->resize(DesignWidth, DesignHeight);
+}
+
+void TPrvWndUi::buildAnnotationBar(QDialog* window) {
+    auto* row = new QHBoxLayout(spSkinPanel3);
+    row->setContentsMargins(4, 1, 4, 1);
+    row->setSpacing(2);
+    QWidget* bar = spSkinPanel3;
+
+    PenSelect = named(new PenStyleSelector(bar), "PenSelect", "Pen Style");
+    row->addWidget(PenSelect);
+    PenWidthSelect = named(new PenWidthSelector(bar), "PenWidthSelect", "Pen Width");
+    row->addWidget(PenWidthSelect);
+    PenColorSelect = named(new ColorSelector(bar), "PenColorSelect", "Pen Color");
+    PenColorSelect->setFixedHeight(ButtonSize.height() - 2);
+    row->addWidget(PenColorSelect);
+    BtFont = button(bar, "BtFont", ReviewGlyphs::font(), "Font");
+    BtFont->setCheckable(true);
+    UndoBtn = button(bar, "UndoBtn", ReviewGlyphs::undo(), "Undo");
+    BtHand = button(bar, "BtHand", ReviewGlyphs::freehand(), "freehand");
+    BtLine = button(bar, "BtLine", ReviewGlyphs::line(), "New line annotation");
+    BtBox = button(bar, "BtBox", ReviewGlyphs::box(), "New box annotation");
+    BtText = button(bar, "BtText", ReviewGlyphs::text(), "New text annotation");
+    Bevel1 = bevel(bar, "Bevel1");
+    MeLine = button(bar, "MeLine", ReviewGlyphs::ruler(), "Ruler");
+    MeMultiLine = button(bar, "MeMultiLine", ReviewGlyphs::multiRuler(), "MultiRuler");
+    MeCircle = button(bar, "MeCircle", ReviewGlyphs::radiusCircle(), "Radius circle");
+    MeCircleD = button(bar, "MeCircleD", ReviewGlyphs::diameterCircle(), "Diameter circle");
+    MeAngle = button(bar, "MeAngle", ReviewGlyphs::angle(), "Angle");
+    Bevel2 = bevel(bar, "Bevel2");
+
+    UnitSelector = named(new QComboBox(bar), "UnitSelector", "Unit");
+    for (int unit = 0; unit < MeasureUnits::Count; ++unit)
+        UnitSelector->addItem(MeasureUnits::selectorText(unit));
+    UnitSelector->setCurrentIndex(MeasureUnits::Millimetres);
+    row->addWidget(UnitSelector);
+    row->addStretch(1);
+    InfoLabel = named(new QLabel(QStringLiteral("Please enter the magnification"), bar),
+                      "InfoLabel", "Please enter the magnification");
+    InfoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(InfoLabel);
+    ScaleEdit = named(new MagnificationEdit(bar), "ScaleEdit", "Please enter the magnification");
+    ScaleEdit->setFocusPolicy(Qt::StrongFocus);
+    ScaleEdit->setFixedWidth(56);
+    row->addWidget(ScaleEdit);
+
+    FontDialog1 = new QFontDialog(window);
+    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+}
+
+QList<QToolButton*> TPrvWndUi::toolButtons() const {
+    return {BtHand, BtLine, BtBox, BtText, MeLine, MeMultiLine, MeCircle, MeCircleD, MeAngle};
 }

@@ -77,9 +77,9 @@ TEST(TPrvWnd, CreationAppliesTheTextsCopiesThePictureAndEmptiesTheUndoList) {
         EXPECT_EQ(c.spSkinPanel1->height(), 39);
         EXPECT_EQ(c.spSkinPanel1->width(), 877);
         EXPECT_EQ(c.spSkinPanel2->x(), (877 - 211) / 2);
-        window.resize(700, 500);
+        window.resize(820, 500);
         QCoreApplication::processEvents();
-        EXPECT_EQ(c.spSkinPanel2->x(), (700 - 211) / 2);
+        EXPECT_EQ(c.spSkinPanel2->x(), (820 - 211) / 2);
     }
     // Without a language file every hint is emptied: each row is of the kind that always applies.
     ReviewHandover given = handoverOf(picture);

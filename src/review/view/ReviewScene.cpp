@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <algorithm>
+#include <cmath>
 
 ReviewScene::ReviewScene(QObject* parent)
     : QGraphicsScene(parent)
@@ -31,8 +32,27 @@ QRectF ReviewScene::pictureRect() const {
     return picture_->boundingRect();
 }
 
+void ReviewScene::setMeasureScale(std::optional<double> scale) {
+    measureScale_ = scale;
+    for (ReviewObject* object : objects_)
+        object->relabel(scale);
+}
+
+qreal ReviewScene::labelPixels() const {
+    return std::max(12.0, std::round(picture().height() / 40.0));
+}
+
+std::vector<Measurement> ReviewScene::measurements() const {
+    std::vector<Measurement> all;
+    for (const ReviewObject* object : objects_)
+        for (Measurement& m : object->measurements())
+            all.push_back(std::move(m));
+    return all;
+}
+
 ReviewObject* ReviewScene::addObject(std::unique_ptr<ReviewObject> object) {
     ReviewObject* item = object.release();
+    item->relabel(measureScale_);
     addItem(item);
     objects_.push_back(item);
     emit objectsChanged();
@@ -65,6 +85,7 @@ void ReviewScene::restore(const ObjectState& state) {
     objects_.clear();
     for (const auto& saved : state) {
         ReviewObject* item = saved->clone().release();
+        item->relabel(measureScale_);
         addItem(item);
         objects_.push_back(item);
     }
@@ -90,15 +111,20 @@ QImage ReviewScene::renderWithObjects() {
     std::stable_sort(
         stacked.begin(), stacked.end(),
         [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
-    QStyleOptionGraphicsItem option;
-    for (ReviewObject* object : stacked) {
-        if (!object->isVisible())
-            continue;
-        painter.save();
-        painter.setTransform(object->sceneTransform());
-        option.exposedRect = object->boundingRect();
-        object->paint(&painter, &option, nullptr);
-        painter.restore();
-    }
+    for (ReviewObject* object : stacked)
+        paintTree(painter, object);
     return result;
+}
+
+void ReviewScene::paintTree(QPainter& painter, QGraphicsItem* item) {
+    if (!item->isVisible())
+        return;
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item->boundingRect();
+    painter.save();
+    painter.setTransform(item->sceneTransform());
+    item->paint(&painter, &option, nullptr);
+    painter.restore();
+    for (QGraphicsItem* child : item->childItems())
+        paintTree(painter, child);
 }

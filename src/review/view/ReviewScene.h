@@ -32,6 +32,15 @@ public:
     // Removes the object from the scene and deletes it.
     void deleteObject(ReviewObject* object);
 
+    // The measuring scale of the view (none while it is undefined); setting it relabels every
+    // measuring object, and each object added or restored is labelled with it.
+    std::optional<double> measureScale() const { return measureScale_; }
+    void setMeasureScale(std::optional<double> scale);
+    // The height of label text in picture pixels, to suit the picture's size.
+    qreal labelPixels() const;
+    // What every measuring object measures, in drawing order.
+    std::vector<Measurement> measurements() const;
+
     ObjectState state() const;
     // Replaces every object with copies of those in state.
     void restore(const ObjectState& state);
@@ -45,6 +54,10 @@ signals:
     void objectsChanged();
 
 private:
+    // Paints item and its children onto painter in scene coordinates.
+    static void paintTree(QPainter& painter, QGraphicsItem* item);
+
     PictureItem* picture_;
     std::vector<ReviewObject*> objects_;
+    std::optional<double> measureScale_ = 1.0;
 };

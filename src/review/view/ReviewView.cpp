@@ -1,7 +1,10 @@
 #include "review/view/ReviewView.h"
 
+#include "review/tools/Tool.h"
 #include "review/view/ReviewScene.h"
 
+#include <QContextMenuEvent>
+#include <QGraphicsTextItem>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -78,6 +81,29 @@ void ReviewView::setLeftButtonPans(bool pans) {
     showPanCursor();
 }
 
+void ReviewView::setTool(Tool* tool) {
+    tool_ = tool;
+    toolPressed_ = false;
+    setLeftButtonPans(!tool);
+    viewport()->setMouseTracking(true);
+}
+
+QPointF ReviewView::scenePoint(const QMouseEvent* event) const {
+    return viewportTransform().inverted().map(event->position());
+}
+
+bool ReviewView::onTypedText(const QMouseEvent* event) const {
+    const auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(itemAt(event->position().toPoint()));
+    return text && (text->textInteractionFlags() & Qt::TextEditable);
+}
+
+void ReviewView::contextMenuEvent(QContextMenuEvent* event) {
+    if (tool_ && tool_->drawing())
+        return;
+    emit contextMenuAsked(event->globalPos());
+    event->accept();
+}
+
 void ReviewView::showPanCursor() {
     if (panning_)
         viewport()->setCursor(Qt::ClosedHandCursor);
@@ -106,6 +132,12 @@ void ReviewView::wheelEvent(QWheelEvent* event) {
 }
 
 void ReviewView::mousePressEvent(QMouseEvent* event) {
+    if (tool_ && event->button() == Qt::LeftButton && !panning_ && !onTypedText(event)) {
+        toolPressed_ = true;
+        tool_->press(scenePoint(event));
+        event->accept();
+        return;
+    }
     const bool pans = event->button() == Qt::MiddleButton ||
                       (event->button() == Qt::LeftButton && leftButtonPans_);
     if (!pans || panning_) {
@@ -119,6 +151,13 @@ void ReviewView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ReviewView::mouseMoveEvent(QMouseEvent* event) {
+    if (tool_ && !panning_) {
+        tool_->move(scenePoint(event), toolPressed_);
+        if (toolPressed_) {
+            event->accept();
+            return;
+        }
+    }
     if (!panning_) {
         QGraphicsView::mouseMoveEvent(event);
         return;
@@ -132,6 +171,12 @@ void ReviewView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ReviewView::mouseReleaseEvent(QMouseEvent* event) {
+    if (toolPressed_ && event->button() == Qt::LeftButton) {
+        toolPressed_ = false;
+        tool_->release(scenePoint(event));
+        event->accept();
+        return;
+    }
     if (!panning_) {
         QGraphicsView::mouseReleaseEvent(event);
         return;

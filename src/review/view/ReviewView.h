@@ -3,6 +3,7 @@
 #include <QGraphicsView>
 
 class ReviewScene;
+class Tool;
 
 // The zoomable view of the picture and its objects. The zoom is a percentage (100: one picture
 // pixel to one screen pixel); the view's transform is that scale and nothing else. Zooming by a
@@ -32,6 +33,9 @@ public:
 
     // Whether dragging with the left button pans (true while no tool is chosen).
     void setLeftButtonPans(bool pans);
+    // The tool the left button draws with (null: none, the left button pans). Not owned.
+    void setTool(Tool* tool);
+    Tool* tool() const { return tool_; }
 
     // The range the zoom is kept in, so that the view's arithmetic stays finite: at least
     // MinimumZoom, and at most the zoom at which the picture's longer side spans
@@ -43,6 +47,8 @@ public:
 signals:
     void zoomChanged(double percent);
     void keyReleased(int key);
+    // The right button was clicked while nothing is being drawn.
+    void contextMenuAsked(const QPoint& globalPos);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -50,8 +56,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Where in the picture the event's pointer is, to a fraction of a pixel.
+    QPointF scenePoint(const QMouseEvent* event) const;
+    // Whether the event lands on text being typed, which takes the mouse itself.
+    bool onTypedText(const QMouseEvent* event) const;
     // Sets the zoom keeping the scene point under viewport position anchor where it is.
     void zoomAbout(double percent, QPointF anchor);
     void showPanCursor();
@@ -60,6 +71,8 @@ private:
     double zoom_ = 100;
     int wheelAngle_ = 0; // eighths of a degree not yet turned into steps
     bool leftButtonPans_ = true;
+    Tool* tool_ = nullptr;
+    bool toolPressed_ = false;
     bool panning_ = false;
     QPoint panFrom_;
 };
