@@ -24,6 +24,8 @@ constexpr int TopBarHeight = 33;
 constexpr QSize ButtonPanelSize(211, 33);
 constexpr QSize ButtonSize(26, 31);
 constexpr QSize GlyphSize(20, 20);
+constexpr int SelectorWidth = 68;
+constexpr int UnitWidth = 76;
 
 QFrame* panel(QWidget* parent, const char* name, int height) {
     auto* frame = new QFrame(parent);
@@ -112,8 +114,10 @@ void TPrvWndUi::buildAnnotationBar(QDialog* window) {
     QWidget* bar = spSkinPanel3;
 
     PenSelect = named(new PenStyleSelector(bar), "PenSelect", "Pen Style");
+    PenSelect->setFixedWidth(SelectorWidth);
     row->addWidget(PenSelect);
     PenWidthSelect = named(new PenWidthSelector(bar), "PenWidthSelect", "Pen Width");
+    PenWidthSelect->setFixedWidth(SelectorWidth);
     row->addWidget(PenWidthSelect);
     PenColorSelect = named(new ColorSelector(bar), "PenColorSelect", "Pen Color");
     PenColorSelect->setFixedHeight(ButtonSize.height() - 2);
@@ -137,12 +141,14 @@ void TPrvWndUi::buildAnnotationBar(QDialog* window) {
     for (int unit = 0; unit < MeasureUnits::Count; ++unit)
         UnitSelector->addItem(MeasureUnits::selectorText(unit));
     UnitSelector->setCurrentIndex(MeasureUnits::Millimetres);
+    UnitSelector->setFixedWidth(UnitWidth);
     row->addWidget(UnitSelector);
-    row->addStretch(1);
     InfoLabel = named(new QLabel(QStringLiteral("Please enter the magnification"), bar),
                       "InfoLabel", "Please enter the magnification");
     InfoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(InfoLabel);
+    // Long translations give way to the bar's controls; the hint holds the whole text.
+    InfoLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(InfoLabel, 1);
     ScaleEdit = named(new MagnificationEdit(bar), "ScaleEdit", "Please enter the magnification");
     ScaleEdit->setFocusPolicy(Qt::StrongFocus);
     ScaleEdit->setFixedWidth(56);

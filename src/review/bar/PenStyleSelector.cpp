@@ -4,12 +4,13 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStylePainter>
 
 namespace {
 
 QIcon sample(int style) {
     const qreal ratio = 2; // drawn for sharp screens, shown at half
-    QPixmap pixmap(QSize(48, 12) * ratio);
+    QPixmap pixmap(QSize(40, 12) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -17,10 +18,10 @@ QIcon sample(int style) {
     s.penStyle = style;
     s.width = 2;
     p.setPen(s.pen());
-    p.drawLine(QPointF(2, 6), QPointF(46, 6));
+    p.drawLine(QPointF(2, 6), QPointF(38, 6));
     if (style == ObjectStyle::InsideFrame) {
         p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
-        p.drawRect(QRectF(1.5, 2.5, 45, 7));
+        p.drawRect(QRectF(1.5, 2.5, 37, 7));
     }
     return QIcon(pixmap);
 }
@@ -31,9 +32,18 @@ PenStyleSelector::PenStyleSelector(QWidget* parent)
     : QComboBox(parent) {
     const char* names[ObjectStyle::StyleCount] = {"Solid",      "Dash",  "Dot",        "DashDot",
                                                   "DashDotDot", "Clear", "InsideFrame"};
-    setIconSize(QSize(48, 12));
+    setIconSize(QSize(40, 12));
     for (int i = 0; i < ObjectStyle::StyleCount; ++i)
         addItem(sample(i), QLatin1String(names[i]));
     setCurrentIndex(0);
     connect(this, &QComboBox::activated, this, &PenStyleSelector::penStyleSelected);
+}
+
+void PenStyleSelector::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -8,6 +8,10 @@ class PenStyleSelector : public QComboBox {
 public:
     explicit PenStyleSelector(QWidget* parent = nullptr);
 
+protected:
+    // Closed, the selector shows the chosen sample alone; the list shows the names too.
+    void paintEvent(QPaintEvent* event) override;
+
 signals:
     // The user chose style (0 to 6).
     void penStyleSelected(int style);

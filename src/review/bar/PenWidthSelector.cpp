@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStylePainter>
 
 namespace {
 
@@ -16,13 +17,13 @@ constexpr Width widths[PenWidthSelector::WidthCount] = {
 
 QIcon sample(int pixels) {
     const qreal ratio = 2;
-    QPixmap pixmap(QSize(48, 20) * ratio);
+    QPixmap pixmap(QSize(32, 20) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     // Thick widths are shown at half, so that every sample fits its row.
     const qreal shown = pixels > 8 ? 8 + (pixels - 8) / 2.0 : pixels;
-    p.fillRect(QRectF(2, 10 - shown / 2, 44, shown), Qt::black);
+    p.fillRect(QRectF(2, 10 - shown / 2, 28, shown), Qt::black);
     return QIcon(pixmap);
 }
 
@@ -30,7 +31,7 @@ QIcon sample(int pixels) {
 
 PenWidthSelector::PenWidthSelector(QWidget* parent)
     : QComboBox(parent) {
-    setIconSize(QSize(48, 20));
+    setIconSize(QSize(32, 20));
     for (const Width& w : widths)
         addItem(sample(w.pixels), QLatin1String(w.name));
     setCurrentIndex(0);
@@ -40,4 +41,13 @@ PenWidthSelector::PenWidthSelector(QWidget* parent)
 
 int PenWidthSelector::pixels(int item) {
     return item >= 0 && item < WidthCount ? widths[item].pixels : 1;
+}
+
+void PenWidthSelector::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -15,6 +15,10 @@ public:
     static int pixels(int item);
     int penWidth() const { return pixels(currentIndex()); }
 
+protected:
+    // Closed, the selector shows the chosen sample alone; the list shows the names too.
+    void paintEvent(QPaintEvent* event) override;
+
 signals:
     void penWidthSelected(int pixels);
 };

@@ -52,7 +52,9 @@ QRectF MultiRulerObject::boundingRect() const {
     QRectF area = points_.boundingRect().adjusted(-m, -m, m, m);
     const QStringList texts = labels();
     for (qsizetype i = 1; i < points_.size(); ++i)
-        area |= labelRect(QLineF(points_[i - 1], points_[i]).center(), 1, texts[i - 1].size());
+        area |=
+            labelRect(RulerObject::labelPoint(QLineF(points_[i - 1], points_[i]), labelPixels()), 1,
+                      texts[i - 1].size());
     return area;
 }
 
@@ -62,5 +64,7 @@ void MultiRulerObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
         RulerObject::paintSegment(painter, *this, QLineF(points_[i - 1], points_[i]),
                                   labelPixels());
     for (qsizetype i = 1; i < points_.size(); ++i)
-        paintLabel(painter, QLineF(points_[i - 1], points_[i]).center(), {texts[i - 1]});
+        paintLabel(painter,
+                   RulerObject::labelPoint(QLineF(points_[i - 1], points_[i]), labelPixels()),
+                   {texts[i - 1]});
 }

@@ -30,7 +30,7 @@ QRectF RulerObject::boundingRect() const {
     return QRectF(line_.p1(), line_.p2())
         .normalized()
         .adjusted(-m, -m, m, m)
-        .united(labelRect(line_.center(), 1, label().size()));
+        .united(labelRect(labelPoint(line_, labelPixels()), 1, label().size()));
 }
 
 void RulerObject::paintSegment(QPainter* painter, const MeasuringObject& owner, QLineF line,
@@ -50,7 +50,17 @@ void RulerObject::paintSegment(QPainter* painter, const MeasuringObject& owner, 
     }
 }
 
+QPointF RulerObject::labelPoint(QLineF line, qreal labelPixels) {
+    if (line.length() == 0)
+        return line.center();
+    QLineF normal = line.normalVector().unitVector();
+    QPointF away = normal.p2() - normal.p1();
+    if (away.y() > 0)
+        away = -away;
+    return line.center() + away * labelPixels * 0.9;
+}
+
 void RulerObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     paintSegment(painter, *this, line_, labelPixels());
-    paintLabel(painter, line_.center(), {label()});
+    paintLabel(painter, labelPoint(line_, labelPixels()), {label()});
 }

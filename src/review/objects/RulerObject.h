@@ -18,9 +18,11 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
-    // Draws one measured segment with its end marks and label; shared with the ruler chain.
+    // Draws one measured segment with its end marks; shared with the ruler chain.
     static void paintSegment(QPainter* painter, const MeasuringObject& owner, QLineF line,
                              qreal markLength);
+    // Where a segment's label goes: beside its middle, above it on screen.
+    static QPointF labelPoint(QLineF line, qreal labelPixels);
 
 private:
     QLineF line_;
