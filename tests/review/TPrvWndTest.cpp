@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +65,19 @@ TEST(TPrvWnd, CreationAppliesTheTextsCopiesThePictureAndEmptiesTheUndoList) {
         };
         for (const auto& [control, hint] : hints)
             EXPECT_EQ(control->toolTip(), hint) << qPrintable(control->objectName());
+        const std::pair<const char*, int> barHints[] = {
+            {"UnitSelector", 51}, {"UndoBtn", 53},   {"BtHand", 42},         {"BtLine", 43},
+            {"BtBox", 44},        {"BtText", 45},    {"MeLine", 46},         {"MeMultiLine", 47},
+            {"MeCircle", 48},     {"MeCircleD", 49}, {"MeAngle", 50},        {"InfoLabel", 52},
+            {"ScaleEdit", 52},    {"BtFont", 41},    {"PenColorSelect", 40}, {"PenWidthSelect", 39},
+            {"PenSelect", 38},
+        };
+        for (const auto& [name, key] : barHints)
+            EXPECT_EQ(window.findChild<QWidget*>(name)->toolTip(), "k" + QString::number(key))
+                << name;
+        EXPECT_EQ(c.InfoLabel->text(), "k52");
+        EXPECT_EQ(window.measurementsMenu()->actions().at(0)->text(), "k77");
+        EXPECT_EQ(window.measurementsMenu()->actions().at(1)->text(), "k78");
 
         EXPECT_EQ(window.scene().picture(), picture); // pixel for pixel
         EXPECT_EQ(window.scene().pictureRect(), QRectF(0, 0, 321, 203));
@@ -88,6 +103,8 @@ TEST(TPrvWnd, CreationAppliesTheTextsCopiesThePictureAndEmptiesTheUndoList) {
     TPrvWnd window(given);
     EXPECT_EQ(window.windowTitle(), "");
     EXPECT_EQ(window.ui().ZoomInBtn->toolTip(), "");
+    // The measurements menu, new in this window, falls back to its English texts.
+    EXPECT_EQ(window.measurementsMenu()->actions().at(0)->text(), "Copy measurements");
 }
 
 TEST(TPrvWnd, OddPicturesOpenAndStayUsable) {

@@ -4,6 +4,12 @@
 #include "review/objects/ReviewObject.h"
 
 #include <QPainter>
+#include <ostream>
+
+// Test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A filled rectangle: the plainest object a scene can hold.
 class Mark : public ReviewObject {
