@@ -3,11 +3,14 @@
 //
 //   Open/firstPaint     a new window on the decoded picture, shown, fitted and painted once
 //   Decode/photo        the photo's JPEG decoded once by JpegDecoder: what opening must not exceed
-//   Repaint/objects     the view at Fit repainted with 50 objects drawn
+//   Repaint/objects     the view at Fit repainted with 50 rulers drawn
 //   Repaint/bare        the same view repainted with no object
 //   Save/objects        Save to a JPEG at quality 80 with 50 objects: drawn onto a copy of the
 //                       picture, encoded, written through a temporary file, flushed and renamed
 //   Save/bare           JpegEncoder::save of the bare picture at quality 80, the same writing
+//   Relabel/1000        a change of magnification with 1,000 rulers drawn: each labels itself anew
+//   Repaint/1000        the view at Fit repainted with those 1,000 rulers
+//   Drag/ruler          one mouse move while dragging a new ruler, with the repaint it causes
 
 #include "library/media/MediaDialogs.h"
 #include "pipeline/RatioReporter.h"
@@ -15,11 +18,14 @@
 #include "platform/codecs/JpegEncoder.h"
 #include "review/AnnotatedSave.h"
 #include "review/TPrvWnd.h"
+#include "review/bar/MagnificationEdit.h"
+#include "review/objects/RulerObject.h"
 #include "review/view/ReviewScene.h"
 #include "review/view/ReviewView.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -49,38 +55,17 @@ QImage specimen() {
     return picture;
 }
 
-// A measuring line with its label: what the drawing tools put on a photo.
-class LabelledLine : public ReviewObject {
-public:
-    LabelledLine(QLineF line, QString label)
-        : line_(line)
-        , label_(std::move(label)) {
-        font_.setPixelSize(24);
-    }
-    std::unique_ptr<ReviewObject> clone() const override {
-        return std::make_unique<LabelledLine>(line_, label_);
-    }
-    QRectF boundingRect() const override {
-        return QRectF(line_.p1(), line_.p2()).normalized().adjusted(-40, -40, 200, 40);
-    }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setPen(QPen(Qt::red, 3));
-        painter->drawLine(line_);
-        painter->setFont(font_);
-        painter->drawText(line_.center() + QPointF(8, -8), label_);
-    }
-
-private:
-    QLineF line_;
-    QString label_;
-    QFont font_;
-};
-
-void drawObjects(ReviewScene& scene) {
-    for (int i = 0; i < objectCount; ++i) {
-        const QPointF from(60 + (i % 10) * 250, 80 + (i / 10) * 360);
-        scene.addObject(std::make_unique<LabelledLine>(QLineF(from, from + QPointF(180, 120)),
-                                                       QString::number(0.37 * i, 'f', 2) + " mm"));
+// Rulers spread over the picture, as a user measuring many cells leaves them.
+void drawObjects(ReviewScene& scene, int count = objectCount) {
+    ObjectStyle style;
+    style.colour = Qt::red;
+    for (int i = 0; i < count; ++i) {
+        const int column = i % 10, row = (i / 10) % 5;
+        const QPointF from(60 + column * 250 + (i / 50) % 7 * 9,
+                           80 + row * 360 + (i / 50) % 5 * 11);
+        scene.addObject(std::make_unique<RulerObject>(style, MeasureUnits::Millimetres,
+                                                      scene.labelPixels(),
+                                                      QLineF(from, from + QPointF(180, 120))));
     }
 }
 
@@ -160,6 +145,65 @@ void repaint(benchmark::State& state, bool objects) {
         port->repaint();
 }
 
+void relabel(benchmark::State& state) {
+    Fixture& f = fixture();
+    TPrvWnd window(f.handover);
+    drawObjects(window.scene(), 1000);
+    showExposed(window);
+    window.SpeedButton4Click();
+    QWidget* port = window.ui().ImageView->viewport();
+    port->repaint();
+    int magnification = 36;
+    for (auto _ : state) {
+        magnification = magnification == 36 ? 37 : 36;
+        window.ui().ScaleEdit->setValue(magnification); // relabels every ruler
+        // Shown between changes, as a user sees them, so that each change finds them clean.
+        state.PauseTiming();
+        port->repaint();
+        state.ResumeTiming();
+    }
+}
+
+void repaintMany(benchmark::State& state) {
+    Fixture& f = fixture();
+    TPrvWnd window(f.handover);
+    drawObjects(window.scene(), 1000);
+    showExposed(window);
+    window.SpeedButton4Click();
+    QWidget* port = window.ui().ImageView->viewport();
+    port->repaint();
+    for (auto _ : state)
+        port->repaint();
+}
+
+void dragRuler(benchmark::State& state) {
+    Fixture& f = fixture();
+    TPrvWnd window(f.handover);
+    showExposed(window);
+    window.SpeedButton4Click();
+    window.MeLineClick();
+    QWidget* port = window.ui().ImageView->viewport();
+    port->repaint();
+    const QPoint start(port->width() / 4, port->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, start, port->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(port, &press);
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth along a diagonal, a pixel of the screen per move.
+        step = (step + 1) % 400;
+        const QPointF at(start.x() + 20 + (step < 200 ? step : 400 - step),
+                         start.y() - (step < 200 ? step : 400 - step) / 2);
+        QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         {});
+        QApplication::sendEvent(port, &move);
+        port->repaint();
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, start, port->mapToGlobal(start), Qt::LeftButton,
+                        Qt::NoButton, {});
+    QApplication::sendEvent(port, &release);
+}
+
 void saveObjects(benchmark::State& state) {
     Fixture& f = fixture();
     AnswerJpeg dialogs;
@@ -214,6 +258,9 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark("Repaint/bare", repaint, false));
     configure(benchmark::RegisterBenchmark("Save/objects", saveObjects));
     configure(benchmark::RegisterBenchmark("Save/bare", saveBare));
+    configure(benchmark::RegisterBenchmark("Relabel/1000", relabel));
+    configure(benchmark::RegisterBenchmark("Repaint/1000", repaintMany));
+    configure(benchmark::RegisterBenchmark("Drag/ruler", dragRuler));
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -227,6 +274,12 @@ int main(int argc, char** argv) {
                                "Repaint/bare", 1.3);
     met &= reporter.printRatio("save to JPEG with objects / encode and write bare", "Save/objects",
                                "Save/bare", 1.15);
+    std::printf("\nMeasuring on the same photo at Fit:\n");
+    met &= reporter.printRatio("re-label 1000 rulers / repaint of the view", "Relabel/1000",
+                               "Repaint/bare", 1.0);
+    reporter.printRatio("re-label 1000 rulers / repaint with them", "Relabel/1000", "Repaint/1000");
+    met &= reporter.printRatio("drag a ruler, per move and repaint / repaint", "Drag/ruler",
+                               "Repaint/bare", 1.3);
     std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 MeasuringObject::MeasuringObject(const ObjectStyle& style, int unit, qreal labelPixels)
     : ReviewObject(style)
@@ -45,15 +44,21 @@ void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringLis
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     const qreal lineHeight = metrics.height();
-    qreal y = at.y() - lineHeight * lines.size() / 2 + metrics.ascent();
-    QPainterPath text;
+    qreal widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QRectF box(at.x() - widest / 2, at.y() - lineHeight * lines.size() / 2, widest,
+                     lineHeight * lines.size());
+    // A light plate under the text keeps it legible on dark and bright specimens alike.
+    const qreal margin = labelPixels_ / 6;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(255, 255, 255, 150));
+    painter->drawRoundedRect(box.adjusted(-margin, 0, margin, 0), margin, margin);
+    painter->setFont(font);
+    painter->setPen(style_.colour);
+    qreal y = box.top() + metrics.ascent();
     for (const QString& line : lines) {
-        text.addText(at.x() - metrics.horizontalAdvance(line) / 2, y, font, line);
+        painter->drawText(QPointF(at.x() - metrics.horizontalAdvance(line) / 2, y), line);
         y += lineHeight;
     }
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(QColor(255, 255, 255, 170), std::max(1.0, labelPixels_ / 8), Qt::SolidLine,
-                         Qt::RoundCap, Qt::RoundJoin));
-    painter->drawPath(text);
-    painter->fillPath(text, style_.colour);
 }

@@ -23,7 +23,7 @@ protected:
     QString lengthText(double pixels) const;
     QFont labelFont() const;
     qreal labelPixels() const { return labelPixels_; }
-    // Draws lines of text centred on at, with a light halo so that it reads on any picture.
+    // Draws lines of text centred on at, on a light plate so that it reads on any picture.
     void paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const;
     // The box paintLabel covers around at (for the bounding rectangle).
     QRectF labelRect(QPointF at, int lines, int characters) const;

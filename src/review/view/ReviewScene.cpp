@@ -4,7 +4,9 @@
 #include "review/view/PictureItem.h"
 
 #include <QPainter>
+#include <QSemaphore>
 #include <QStyleOptionGraphicsItem>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
@@ -102,7 +104,20 @@ QImage ReviewScene::renderWithObjects() {
     QImage result = source.convertToFormat(format);
     if (result.isNull() || objects_.empty())
         return result;
-    QPainter painter(&result);
+    // Painted on a thread of Qt's own pool: from there Qt does not split each large fill over
+    // the pool, which for a few dozen lines and labels costs far more than it gains. The GUI
+    // thread waits meanwhile, so nothing else touches the objects.
+    QSemaphore done;
+    QThreadPool::globalInstance()->start([&] {
+        paintObjects(result);
+        done.release();
+    });
+    done.acquire();
+    return result;
+}
+
+void ReviewScene::paintObjects(QImage& target) const {
+    QPainter painter(&target);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     // Each object paints straight onto the copy, in stacking order, unselected: no view's cache
@@ -113,7 +128,6 @@ QImage ReviewScene::renderWithObjects() {
         [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
     for (ReviewObject* object : stacked)
         paintTree(painter, object);
-    return result;
 }
 
 void ReviewScene::paintTree(QPainter& painter, QGraphicsItem* item) {

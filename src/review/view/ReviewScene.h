@@ -54,6 +54,8 @@ signals:
     void objectsChanged();
 
 private:
+    // Paints every object onto target, which holds the picture.
+    void paintObjects(QImage& target) const;
     // Paints item and its children onto painter in scene coordinates.
     static void paintTree(QPainter& painter, QGraphicsItem* item);
 
