@@ -109,6 +109,16 @@ void showExposed(QWidget& window) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
+// Shows the window at Fit and paints it once (the reduced picture is made at the first paint);
+// returns the view's viewport.
+QWidget* shownAtFit(TPrvWnd& window) {
+    showExposed(window);
+    window.SpeedButton4Click();
+    QWidget* port = window.ui().ImageView->viewport();
+    port->repaint();
+    return port;
+}
+
 void openFirstPaint(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -137,10 +147,7 @@ void repaint(benchmark::State& state, bool objects) {
     TPrvWnd window(f.handover);
     if (objects)
         drawObjects(window.scene());
-    showExposed(window);
-    window.SpeedButton4Click();
-    QWidget* port = window.ui().ImageView->viewport();
-    port->repaint(); // the reduced copy of the picture is made once, at the first paint
+    QWidget* port = shownAtFit(window);
     for (auto _ : state)
         port->repaint();
 }
@@ -149,10 +156,7 @@ void relabel(benchmark::State& state) {
     Fixture& f = fixture();
     TPrvWnd window(f.handover);
     drawObjects(window.scene(), 1000);
-    showExposed(window);
-    window.SpeedButton4Click();
-    QWidget* port = window.ui().ImageView->viewport();
-    port->repaint();
+    QWidget* port = shownAtFit(window);
     int magnification = 36;
     for (auto _ : state) {
         magnification = magnification == 36 ? 37 : 36;
@@ -168,10 +172,7 @@ void repaintMany(benchmark::State& state) {
     Fixture& f = fixture();
     TPrvWnd window(f.handover);
     drawObjects(window.scene(), 1000);
-    showExposed(window);
-    window.SpeedButton4Click();
-    QWidget* port = window.ui().ImageView->viewport();
-    port->repaint();
+    QWidget* port = shownAtFit(window);
     for (auto _ : state)
         port->repaint();
 }
@@ -179,11 +180,8 @@ void repaintMany(benchmark::State& state) {
 void dragRuler(benchmark::State& state) {
     Fixture& f = fixture();
     TPrvWnd window(f.handover);
-    showExposed(window);
-    window.SpeedButton4Click();
+    QWidget* port = shownAtFit(window);
     window.MeLineClick();
-    QWidget* port = window.ui().ImageView->viewport();
-    port->repaint();
     const QPoint start(port->width() / 4, port->height() / 2);
     QMouseEvent press(QEvent::MouseButtonPress, start, port->mapToGlobal(start), Qt::LeftButton,
                       Qt::LeftButton, {});

@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QStylePainter>
 
 namespace {
 
@@ -29,7 +28,7 @@ QIcon sample(int style) {
 } // namespace
 
 PenStyleSelector::PenStyleSelector(QWidget* parent)
-    : QComboBox(parent) {
+    : SampleSelector(parent) {
     const char* names[ObjectStyle::StyleCount] = {"Solid",      "Dash",  "Dot",        "DashDot",
                                                   "DashDotDot", "Clear", "InsideFrame"};
     setIconSize(QSize(40, 12));
@@ -37,13 +36,4 @@ PenStyleSelector::PenStyleSelector(QWidget* parent)
         addItem(sample(i), QLatin1String(names[i]));
     setCurrentIndex(0);
     connect(this, &QComboBox::activated, this, &PenStyleSelector::penStyleSelected);
-}
-
-void PenStyleSelector::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

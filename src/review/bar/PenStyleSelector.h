@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QComboBox>
+#include "review/bar/SampleSelector.h"
 
 // The seven pen styles, each item drawn as a sample line beside its name; the first is chosen.
-class PenStyleSelector : public QComboBox {
+class PenStyleSelector : public SampleSelector {
     Q_OBJECT
 public:
     explicit PenStyleSelector(QWidget* parent = nullptr);
-
-protected:
-    // Closed, the selector shows the chosen sample alone; the list shows the names too.
-    void paintEvent(QPaintEvent* event) override;
 
 signals:
     // The user chose style (0 to 6).

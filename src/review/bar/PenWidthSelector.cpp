@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QStylePainter>
 
 namespace {
 
@@ -30,7 +29,7 @@ QIcon sample(int pixels) {
 } // namespace
 
 PenWidthSelector::PenWidthSelector(QWidget* parent)
-    : QComboBox(parent) {
+    : SampleSelector(parent) {
     setIconSize(QSize(32, 20));
     for (const Width& w : widths)
         addItem(sample(w.pixels), QLatin1String(w.name));
@@ -41,13 +40,4 @@ PenWidthSelector::PenWidthSelector(QWidget* parent)
 
 int PenWidthSelector::pixels(int item) {
     return item >= 0 && item < WidthCount ? widths[item].pixels : 1;
-}
-
-void PenWidthSelector::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QComboBox>
+#include "review/bar/SampleSelector.h"
 
 // The nine pen widths in points, each drawn as a line of the width in picture pixels it sets;
 // the first is chosen.
-class PenWidthSelector : public QComboBox {
+class PenWidthSelector : public SampleSelector {
     Q_OBJECT
 public:
     static constexpr int WidthCount = 9;
@@ -14,10 +14,6 @@ public:
     // The width in picture pixels of item i.
     static int pixels(int item);
     int penWidth() const { return pixels(currentIndex()); }
-
-protected:
-    // Closed, the selector shows the chosen sample alone; the list shows the names too.
-    void paintEvent(QPaintEvent* event) override;
 
 signals:
     void penWidthSelected(int pixels);
