@@ -211,8 +211,8 @@ qint64 TTimerSetFrm::startMoment() const {
 void TTimerSetFrm::showRunning(const QString& caption) {
     StartBtn->setText(caption);
     const bool idle = Series.Running() == 0;
-    for (QWidget* edit : {static_cast<QWidget*>(DateEdit), static_cast<QWidget*>(TimeEdit),
-                          static_cast<QWidget*>(IntervalEdit), static_cast<QWidget*>(CaptureEdit)})
+    for (QWidget* edit :
+         std::initializer_list<QWidget*>{DateEdit, TimeEdit, IntervalEdit, CaptureEdit})
         edit->setEnabled(idle);
     armTimers();
 }
