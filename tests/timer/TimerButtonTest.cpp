@@ -53,9 +53,9 @@ struct TimerButtonFixture : ::testing::Test {
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
     }
 
-    // Presses the timer button. Once the dialog shows, setUp sets it and starts a series of
-    // frames photos one second apart, two whole seconds ahead; meanwhile each turn of the event
-    // loop gets whileOpen. Returns the dialog's result when it has closed, or -1 if none opened.
+    // Presses the timer button. Once the dialog shows, starts a series of frames photos one
+    // second apart from the whole second at least 0.3 s ahead; meanwhile every 10 ms whileOpen
+    // runs. Returns the dialog's result when it has closed, or -1 if none opened.
     int runSeries(int frames, const std::function<void(TTimerSetFrm&)>& whileOpen = {}) {
         int result = -1;
         QTimer driver;
@@ -74,7 +74,7 @@ struct TimerButtonFixture : ::testing::Test {
                 started = true;
                 QObject::connect(dialog, &QDialog::finished, [&](int r) { result = r; });
                 const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                const QDateTime start = QDateTime::fromMSecsSinceEpoch((now / 1000 + 2) * 1000);
+                const QDateTime start = QDateTime::fromMSecsSinceEpoch((now + 1300) / 1000 * 1000);
                 dialog->DateEdit->setDate(start.date());
                 dialog->TimeEdit->setText(start.time().toString("HH:mm:ss"));
                 dialog->IntervalEdit->setValue(1);
