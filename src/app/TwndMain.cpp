@@ -19,6 +19,7 @@
 #include "platform/WindowMessage.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "timer/TTimerSetFrm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -148,6 +149,7 @@ void TwndMain::connectControls() {
     connect(c.Video1, &QAction::triggered, this, &TwndMain::Video1Click);
     connect(c.VideoButton, &QToolButton::clicked, this, &TwndMain::VideoButtonClick);
     connect(c.Timer1, &QTimer::timeout, this, &TwndMain::Timer1Timer);
+    connect(c.TimerButton, &QToolButton::clicked, this, &TwndMain::TimerButtonClick);
     connect(c.PopM, &QMenu::aboutToShow, this, &TwndMain::PopM1Popup);
     connect(c.Save1, &QAction::triggered, this, &TwndMain::Save1Click);
     connect(c.Copy1, &QAction::triggered, this, &TwndMain::Copy1Click);
@@ -291,6 +293,12 @@ void TwndMain::VideoButtonClick() {
 }
 void TwndMain::Timer1Timer() {
     Recorder->Timer1Timer();
+}
+void TwndMain::TimerButtonClick() {
+    if (!Connection->connected())
+        return;
+    TTimerSetFrm timer([this] { return Photos->Photo1Click(); }, &TimedSeries::systemClock, this);
+    timer.exec();
 }
 
 void TwndMain::SetRecordingMode(bool on) {

@@ -68,6 +68,8 @@ public slots:
     void Video1Click();
     void VideoButtonClick();
     void Timer1Timer();
+    // The timed-capture dialog, modal; only while the microscope is connected.
+    void TimerButtonClick();
     // Switches the controls that must rest while a recording runs, the record entry's caption
     // and the busy cursor.
     void SetRecordingMode(bool on);

@@ -93,7 +93,7 @@ TEST(PhotoCaptureCommand, SavesTheLivePictureAtQualityHundredAndListsIt) {
         rig.showPattern(size.width(), size.height());
         const QDateTime before = QDateTime::currentDateTime();
         const quint32 ticksBefore = TickCounter::GetTickCount();
-        rig.photo.Photo1Click();
+        EXPECT_TRUE(rig.photo.Photo1Click());
         const quint32 ticksAfter = TickCounter::GetTickCount();
         const QDateTime after = QDateTime::currentDateTime();
 
@@ -171,7 +171,7 @@ TEST(PhotoCaptureCommand, NothingIsSavedOrListedWhenThePhotoCannotBeTaken) {
         c.arrange(rig);
         const QStringList before =
             QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        rig.photo.Photo1Click();
+        EXPECT_FALSE(rig.photo.Photo1Click()) << c.why;
         EXPECT_EQ(rig.MView1.imageCount(), 0) << c.why;
         EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before)
             << c.why;
