@@ -456,6 +456,15 @@ TEST_F(VividCapture, VanishedNodeBecomesDeviceLostAndComesBackWhenRebound) {
     EXPECT_TRUE(againLog.waitForFrames(3));
 }
 
+// A capture object connected to vivid at 640 × 480 that watches eventNode for the camera key.
+std::unique_ptr<CaptureDevice> connectWatchingButton(const QString& eventNode) {
+    auto backend = std::make_unique<V4l2CaptureBackend>();
+    backend->setButtonNode(eventNode);
+    auto capture = std::make_unique<CaptureDevice>(std::move(backend));
+    connectVivid(*capture, {640, 480});
+    return capture;
+}
+
 // A key report of a button: the key and its value (1 pressed, 2 repeated while held, 0 released).
 struct KeyReport {
     int code;
@@ -471,10 +480,8 @@ TEST_F(VividCapture, CameraKeyOnTheButtonNodeRequestsOnePhotoPerPress) {
     ASSERT_FALSE(eventNode.isEmpty()) << "the uinput device has no event node";
     ASSERT_TRUE(CameraButtonFinder::hasCameraKey(eventNode)) << eventNode.toStdString();
 
-    auto backend = std::make_unique<V4l2CaptureBackend>();
-    backend->setButtonNode(eventNode);
-    CaptureDevice capture(std::move(backend));
-    connectVivid(capture, {640, 480});
+    const std::unique_ptr<CaptureDevice> owned = connectWatchingButton(eventNode);
+    CaptureDevice& capture = *owned;
     ASSERT_TRUE(capture.Connected());
     EventLog events(capture);
     FrameLog frames(capture);
@@ -567,10 +574,8 @@ TEST_F(VividCapture, ButtonNodeThatMayNotBeOpenedIsReportedAtEachStart) {
     // The keys come from sysfs, which anyone may read.
     EXPECT_TRUE(CameraButtonFinder::hasCameraKey(eventNode));
 
-    auto backend = std::make_unique<V4l2CaptureBackend>();
-    backend->setButtonNode(eventNode);
-    CaptureDevice capture(std::move(backend));
-    connectVivid(capture, {640, 480});
+    const std::unique_ptr<CaptureDevice> owned = connectWatchingButton(eventNode);
+    CaptureDevice& capture = *owned;
     ASSERT_TRUE(capture.Connected());
     EventLog events(capture);
     FrameLog frames(capture);
