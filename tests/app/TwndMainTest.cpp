@@ -247,7 +247,7 @@ TEST_F(MainWindowFixture, AButtonThatCannotBeReadIsToldOnceInTheStatusBar) {
     EXPECT_EQ(notice->text(), "Snapshot button not readable: no access to its input device");
     EXPECT_EQ(notice->toolTip(), notice->text());
     window.Germany1Click();
-    EXPECT_EQ(notice->text(), "Auslöseknopf nicht lesbar: kein Zugriff auf sein Eingabegerät");
+    EXPECT_EQ(notice->text(), "Auslöseknopf nicht lesbar: kein Zugriff auf das Gerät");
 
     // A new capture size starts the device again: the notice stays as it is.
     window.ui().N3202401->trigger();

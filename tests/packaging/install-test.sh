@@ -91,7 +91,9 @@ echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/tavorin-install-test"
 mount -t proc proc "$root/proc"
 mount -t sysfs -o ro sysfs "$root/sys"
 mount --bind "$archives" "$root/var/cache/apt/archives"
-mkdir -p /tmp/.X11-unix "$root/tmp/.X11-unix"
+# The X servers' socket folder, as an X server makes it when it is not there yet.
+[[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
+mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 in_root() {
     chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
@@ -167,6 +169,7 @@ done
 [[ $display =~ ^[0-9]+$ ]] || fail "Xvfb gave no display number"
 export DISPLAY=:$display
 
+: >"$cache/program.log"
 # Starts a program of the package as the user; its pid in $program.
 start_as_user() {
     chroot --userspec="$uid:$gid" "$root" env -i HOME=/home/tester USER=tester LOGNAME=tester \
