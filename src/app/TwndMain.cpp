@@ -175,6 +175,7 @@ void TwndMain::connectSubsystems() {
     connect(Connection.get(), &LiveConnection::deviceFound, this, &TwndMain::ButtonDeviceFound);
     connect(Connection.get(), &LiveConnection::deviceLost, this, &TwndMain::DeviceLost);
     connect(Connection.get(), &LiveConnection::photoRequested, this, &TwndMain::PostButtonMessage);
+    connect(Connection.get(), &LiveConnection::buttonUnreadable, this, &TwndMain::ButtonUnreadable);
     connect(Pipeline.get(), &FramePipeline::photoRequested, this, &TwndMain::PostButtonMessage);
     connect(Commands.get(), &ViewCommands::reconnectRequested, Connection.get(),
             &LiveConnection::ReconnectAtSize);
@@ -252,7 +253,15 @@ void TwndMain::ButtonDeviceFound(const QByteArray& deviceName) {
         open(deviceName.constData());
 }
 
+void TwndMain::ButtonUnreadable() {
+    // Each start of the device reports it again; the user hears of it once.
+    if (!buttonNoticeGiven_)
+        ui_.ButtonStatus->show();
+    buttonNoticeGiven_ = true;
+}
+
 void TwndMain::DeviceLost() {
+    ui_.ButtonStatus->hide();
     // The recording ends with the device; its controls come back for the next one.
     const bool wasRecording = Recorder->Recording() == 1;
     Recorder->AbortRecording();

@@ -119,6 +119,8 @@ private slots:
     void ButtonDeviceFound(const QByteArray& deviceName);
     void DeviceLost();
     void PostButtonMessage();
+    // Says once in a run, in the status bar, that the microscope's button cannot be read.
+    void ButtonUnreadable();
 
 protected:
     bool event(QEvent* event) override;
@@ -142,6 +144,7 @@ private:
     QSize fittedView_; // the view size of the last FitWindowToView
     bool measuredOnScreen_ = false;
     bool busyCursor_ = false;
+    bool buttonNoticeGiven_ = false;
 
     ButtonLibrary Button;
     // The live picture and its shape outlive every reader below.

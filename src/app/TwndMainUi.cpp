@@ -274,7 +274,13 @@ QWidget* TwndMainUi::buildPanel1(QWidget* parent) {
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     ImageStatus = new QLabel(spSkinStatusBar1);
     ImageStatus->setObjectName(QStringLiteral("ImageStatus"));
+    ButtonStatus = new QLabel(spSkinStatusBar1);
+    ButtonStatus->setObjectName(QStringLiteral("ButtonStatus"));
+    ButtonStatus->hide();
+    // A long translation is cut rather than widening the window; the tool tip holds it whole.
+    ButtonStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     spSkinStatusBar1->addWidget(StatusPanel1, 1);
+    spSkinStatusBar1->addWidget(ButtonStatus, 3);
     spSkinStatusBar1->addPermanentWidget(ImageStatus, 1);
 
     auto* column = new QGridLayout(Panel1);

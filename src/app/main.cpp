@@ -1,3 +1,4 @@
+#include "app/DesktopIdentity.h"
 #include "app/EditionProfile.h"
 #include "app/ProgramIcon.h"
 #include "app/TDataM.h"
@@ -32,6 +33,8 @@ void showSplash(const QString& programFolder) {
 int main(int argc, char** argv) {
     try {
         GuardedApplication app(argc, argv);
+        // Before the first window, the splash: the window class is taken once, with it.
+        DesktopIdentity::program().apply();
         const QString folder = AppFolders::programFolder();
         ReadProfileBesideProgram(folder);
         showSplash(folder);

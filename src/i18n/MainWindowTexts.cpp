@@ -2,6 +2,11 @@
 
 namespace MainWindowTexts {
 
+namespace {
+constexpr const char* ButtonUnreadableText =
+    "Snapshot button not readable: no access to its input device";
+} // namespace
+
 using WindowTexts::Kind;
 using WindowTexts::Property;
 using WindowTexts::Row;
@@ -60,6 +65,8 @@ const std::vector<Row>& rows() {
         {72, "polski1", C, Kind::Group, 68, "Polish"},
         {73, "rke1", C, Kind::Group, 68, "Turkish"},
         {74, "esk1", C, Kind::Group, 68, "Czech"},
+        {76, "ButtonStatus", C, Kind::Fallback, 0, ButtonUnreadableText},
+        {76, "ButtonStatus", H, Kind::Fallback, 0, ButtonUnreadableText},
     };
     return table;
 }

@@ -230,6 +230,50 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     EXPECT_EQ(again.ui().MView1->imageCount(), 2);
 }
 
+TEST_F(MainWindowFixture, AButtonThatCannotBeReadIsToldOnceInTheStatusBar) {
+    auto registry = std::make_shared<VirtualDeviceRegistry>();
+    VirtualDeviceDescription microscope = VirtualDeviceDescription::defaultMicroscope();
+    microscope.buttonUnreadable = true;
+    const int device = registry->addDevice(microscope);
+    TwndMain window(DeviceBackends::virtualDevices(registry));
+    window.show();
+    const QLabel* notice = window.ui().ButtonStatus;
+    const auto connected = [&] {
+        return window.Capture() && window.Capture()->Connected();
+    };
+    EXPECT_FALSE(notice->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor(connected, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 5000));
+    EXPECT_EQ(notice->text(), "Snapshot button not readable: no access to its input device");
+    EXPECT_EQ(notice->toolTip(), notice->text());
+    window.Germany1Click();
+    EXPECT_EQ(notice->text(), "Auslöseknopf nicht lesbar: kein Zugriff auf das Gerät");
+
+    // A new capture size starts the device again: the notice stays as it is.
+    window.ui().N3202401->trigger();
+    QTest::qWait(300);
+    EXPECT_TRUE(notice->isVisible());
+
+    // It goes with the device and does not come back with it.
+    registry->unplug(device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ui().Panel2->isVisible(); }, 5000));
+    EXPECT_FALSE(notice->isVisible());
+    registry->plug(device);
+    ASSERT_TRUE(QTest::qWaitFor(connected, 5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(notice->isVisible());
+    window.English1Click();
+}
+
+TEST_F(MainWindowFixture, AButtonThatCanBeReadIsNotMentioned) {
+    TwndMain window(DeviceBackends::virtualDevices(VirtualDeviceRegistry::withDefaultMicroscope()));
+    window.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(window.ui().ButtonStatus->isVisible());
+}
+
 TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {
     auto window = std::make_unique<TwndMain>();
     const TwndMainUi& ui = window->ui();

@@ -31,7 +31,11 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         QStringLiteral("list"));
     const QCommandLineOption failing(QStringLiteral("connect-fails"),
                                      QStringLiteral("Every connection attempt fails."));
-    parser.addOptions({name, hardware, description, formats, inputs, failing});
+    const QCommandLineOption unreadableButton(
+        QStringLiteral("button-unreadable"),
+        QStringLiteral("The snapshot button cannot be read, as when its input device is not "
+                       "accessible to the user."));
+    parser.addOptions({name, hardware, description, formats, inputs, failing, unreadableButton});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -50,6 +54,7 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
     if (parser.isSet(inputs))
         d.inputSources = parser.value(inputs).split(u',', Qt::SkipEmptyParts);
     d.connectFails = parser.isSet(failing);
+    d.buttonUnreadable = parser.isSet(unreadableButton);
     if (parser.isSet(formats)) {
         static const QRegularExpression size(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+))?$"));
         d.formats.clear();

@@ -1,3 +1,4 @@
+#include "app/DesktopIdentity.h"
 #include "app/EditionProfile.h"
 #include "app/ProgramIcon.h"
 #include "app/TDataM.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     }
     const QString folder = AppFolders::programFolder();
     ReadProfileBesideProgram(folder);
-    QApplication::setApplicationName(QStringLiteral("Tavorin"));
+    DesktopIdentity::demo().apply();
     QApplication::setWindowIcon(QIcon(programIcon(64)));
 
     auto registry = std::make_shared<VirtualDeviceRegistry>();

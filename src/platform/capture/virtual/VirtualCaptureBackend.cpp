@@ -31,7 +31,7 @@ public:
         wake_.notify_all();
     }
     void snapshotButton() {
-        if (!lost_)
+        if (!lost_ && !description_.buttonUnreadable)
             sink_->queueEvent(CaptureSink::PhotoRequest);
     }
 
@@ -75,6 +75,8 @@ public:
             return false;
         }
         stop();
+        if (description_.buttonUnreadable)
+            sink_->queueEvent(CaptureSink::ButtonUnreadable);
         stopping_ = false;
         thread_ = std::thread([this] { run(); });
         return true;

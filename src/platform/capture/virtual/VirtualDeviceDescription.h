@@ -16,6 +16,9 @@ struct VirtualDeviceDescription {
     QList<VideoFormat> formats; // Connect uses the first
     QStringList inputSources;   // empty: no choice of inputs
     bool connectFails = false;  // Connect and ExConnect fail while set
+    // The device's button cannot be read, as a camera's input node the user may not open: each
+    // start queues CaptureSink::ButtonUnreadable, and presses are not seen.
+    bool buttonUnreadable = false;
     // Draws the test pattern (see VirtualFramePainter::patternPixel) instead of the specimen.
     bool deterministic = false;
 
