@@ -19,6 +19,7 @@ FramePipeline::FramePipeline(Controls controls, const LiveFormat& format, LivePi
     , picture_(picture)
     , rotator_(qRgb(128, 128, 128))
     , stamp_(QStringLiteral("Times New Roman")) {
+    rotator_.setWorkers(&workers_);
     connect(controls_.Timer3, &QTimer::timeout, this, &FramePipeline::Timer3Timer);
 }
 
@@ -35,14 +36,10 @@ void FramePipeline::setButtonPoll(std::function<int()> poll) {
 }
 
 void FramePipeline::copyFrame() {
-    QImage& picture = picture_.image();
-    const std::int32_t angle = format_.RotationAngle();
-    if (ImageRotator::normalizedAngle(angle) == 0) {
-        capture_->GetSample(picture);
-        return;
-    }
-    if (capture_->GetSample(frame_))
-        rotator_.rotate(frame_, angle, picture);
+    // Turned straight out of the capture buffer into the picture: one pass over the frame.
+    capture_->readSample([this](const QImage& frame) {
+        rotator_.rotate(frame, format_.RotationAngle(), picture_.image());
+    });
 }
 
 void FramePipeline::View1DShowNewFrame() {

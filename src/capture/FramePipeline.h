@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/image/BandWorkers.h"
 #include "platform/image/ImageRotator.h"
 #include "platform/image/TextStamp.h"
 
@@ -55,7 +56,7 @@ private:
     LivePicture& picture_;
     std::function<int()> pollButton_;
     QPointer<CaptureDevice> capture_;
-    QImage frame_; // the frame before it is turned
+    BandWorkers workers_; // share the rows of turns by other than quarter angles
     ImageRotator rotator_;
     TextStamp stamp_;
 };
