@@ -31,7 +31,10 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         QStringLiteral("list"));
     const QCommandLineOption failing(QStringLiteral("connect-fails"),
                                      QStringLiteral("Every connection attempt fails."));
-    parser.addOptions({name, hardware, description, formats, inputs, failing});
+    const QCommandLineOption still(
+        QStringLiteral("still"),
+        QStringLiteral("The device paints one frame and hands it over every time after."));
+    parser.addOptions({name, hardware, description, formats, inputs, failing, still});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -50,6 +53,7 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
     if (parser.isSet(inputs))
         d.inputSources = parser.value(inputs).split(u',', Qt::SkipEmptyParts);
     d.connectFails = parser.isSet(failing);
+    d.still = parser.isSet(still);
     if (parser.isSet(formats)) {
         static const QRegularExpression size(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+))?$"));
         d.formats.clear();

@@ -96,9 +96,10 @@ public:
     // QImage::Format_RGB32. False, and bitmap unchanged, when no frame has arrived since
     // connecting.
     bool GetSample(QImage& bitmap) const;
-    // Calls read(frame) with the latest frame where it lies, for work that reads it once
-    // (turning it into a picture) without a copy first; the frame stays as it is until read
-    // returns. False, and read not called, when no frame has arrived since connecting.
+    // Calls read(frame, sequence) with the latest frame where it lies and its frame number, for
+    // work that reads it once (turning it into a picture) without a copy first; the frame stays
+    // as it is until read returns. False, and read not called, when no frame has arrived since
+    // connecting.
     template <typename Read> bool readSample(Read&& read) const {
         return grabber_.readLatest(std::forward<Read>(read));
     }

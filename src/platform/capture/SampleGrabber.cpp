@@ -31,7 +31,7 @@ const QImage* SampleGrabber::takeLatest() const {
 }
 
 bool SampleGrabber::copyTo(QImage& target) const {
-    return readLatest([&target](const QImage& frame) {
+    return readLatest([&target](const QImage& frame, quint64) {
         if (target.size() != frame.size() || target.format() != frame.format())
             target = QImage(frame.size(), frame.format());
         // Row by row: the target's own buffer may be shared or padded differently.

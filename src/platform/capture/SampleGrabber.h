@@ -21,15 +21,15 @@ public:
     // Makes the back buffer the latest frame; false when disabled (nothing changes).
     bool publish(quint64 sequence);
 
-    // Calls read(frame) with the latest frame, which no one changes until read returns; false,
-    // and read not called, when there is none. Readers take turns; read must not call back into
-    // this slot.
+    // Calls read(frame, sequence) with the latest frame, which no one changes until read
+    // returns; false, and read not called, when there is none. Readers take turns; read must
+    // not call back into this slot.
     template <typename Read> bool readLatest(Read&& read) const {
         std::lock_guard reading(readMutex_);
         const QImage* frame = takeLatest();
         if (!frame)
             return false;
-        read(*frame);
+        read(*frame, readingSequence_);
         return true;
     }
 

@@ -76,8 +76,9 @@ TEST(SampleGrabber, AReaderWorksOnTheFrameInPlaceWhileTheProducerGoesOn) {
         grabber.publish(n);
     };
     produce(1);
-    quint64 seenInside = 0;
-    const bool read = grabber.readLatest([&](const QImage& frame) {
+    quint64 seenInside = 0, sequence = 0;
+    const bool read = grabber.readLatest([&](const QImage& frame, quint64 number) {
+        sequence = number;
         const QRgb first = frame.pixel(0, 0);
         // Frames published meanwhile, from another thread, must not touch this one.
         std::thread producer([&] {
@@ -89,6 +90,7 @@ TEST(SampleGrabber, AReaderWorksOnTheFrameInPlaceWhileTheProducerGoesOn) {
     });
     EXPECT_TRUE(read);
     EXPECT_EQ(seenInside, 1u);
+    EXPECT_EQ(sequence, 1u);
     EXPECT_EQ(grabber.sequence(), 20u);
     QImage target;
     ASSERT_TRUE(grabber.copyTo(target));
