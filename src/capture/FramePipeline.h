@@ -5,9 +5,9 @@
 #include "platform/image/TextStamp.h"
 
 #include <QImage>
-#include <QString>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 
