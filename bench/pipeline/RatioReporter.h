@@ -22,12 +22,16 @@ public:
             const double seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
+                if (run.aggregate_name == "median") {
                     medians_[run.run_name.function_name] = seconds;
-                else if (run.aggregate_name == "cv")
+                    for (const auto& [counter, value] : run.counters)
+                        counters_[run.run_name.function_name][counter] = value;
+                } else if (run.aggregate_name == "cv") // a fraction, not a time per iteration
                     spreads_[run.run_name.function_name] = run.real_accumulated_time;
             } else {
                 singles_[run.run_name.function_name] = seconds;
+                for (const auto& [counter, value] : run.counters)
+                    counters_[run.run_name.function_name].try_emplace(counter, value);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -40,6 +44,15 @@ public:
         if (auto found = singles_.find(name); found != singles_.end())
             return found->second;
         return 0;
+    }
+
+    // A counter of name (its median when it ran repeatedly), or 0.
+    double counter(const std::string& name, const std::string& counter) const {
+        const auto found = counters_.find(name);
+        if (found == counters_.end())
+            return 0;
+        const auto value = found->second.find(counter);
+        return value != found->second.end() ? double(value->second) : 0;
     }
 
     // The spread of name's repetitions as a fraction of their mean, or 0 when it ran once.
@@ -75,4 +88,5 @@ private:
     std::map<std::string, double> medians_;
     std::map<std::string, double> singles_;
     std::map<std::string, double> spreads_;
+    std::map<std::string, std::map<std::string, double>> counters_;
 };
