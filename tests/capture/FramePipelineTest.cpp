@@ -12,6 +12,22 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The default virtual microscope, connected at 640 × 480 and streaming.
+std::unique_ptr<CaptureDevice> streamingMicroscope() {
+    std::unique_ptr<CaptureDevice> capture =
+        DeviceBackends::virtualDevices(VirtualDeviceRegistry::withDefaultMicroscope())
+            .capture.create();
+    capture->SetVideoInput(0);
+    capture->EnableSampleGrabber(true);
+    capture->ExConnect(640, 480, QString());
+    capture->Run();
+    return capture;
+}
+
+} // namespace
+
 TEST(FramePipeline, StampHeight) {
     EXPECT_EQ(FramePipeline::stampHeight(1600), 45);
     EXPECT_EQ(FramePipeline::stampHeight(640), 18);
@@ -19,14 +35,8 @@ TEST(FramePipeline, StampHeight) {
 }
 
 TEST(FramePipeline, EveryFrameIsTurnedPolledAndStamped) {
-    auto registry = VirtualDeviceRegistry::withDefaultMicroscope();
-    std::unique_ptr<CaptureDevice> capture =
-        DeviceBackends::virtualDevices(registry).capture.create();
-    capture->SetVideoInput(0);
-    capture->EnableSampleGrabber(true);
-    capture->ExConnect(640, 480, QString());
+    std::unique_ptr<CaptureDevice> capture = streamingMicroscope();
     ASSERT_TRUE(capture->Connected());
-    capture->Run();
 
     LivePicture picture;
     LiveFormat format;
@@ -63,14 +73,8 @@ TEST(FramePipeline, EveryFrameIsTurnedPolledAndStamped) {
 }
 
 TEST(FramePipeline, ARefreshWithNothingNewLeavesThePictureAndTheScreenAlone) {
-    auto registry = VirtualDeviceRegistry::withDefaultMicroscope();
-    std::unique_ptr<CaptureDevice> capture =
-        DeviceBackends::virtualDevices(registry).capture.create();
-    capture->SetVideoInput(0);
-    capture->EnableSampleGrabber(true);
-    capture->ExConnect(640, 480, QString());
+    std::unique_ptr<CaptureDevice> capture = streamingMicroscope();
     ASSERT_TRUE(capture->Connected());
-    capture->Run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return capture->sampleSequence() > 0; }, 5000));
     capture->Stop(); // the last frame stays in the slot
 
