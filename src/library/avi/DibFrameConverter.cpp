@@ -33,7 +33,9 @@ void DibFrameConverter::convert(const QImage& image, uchar* dst) const {
     const int firstRow = std::max(0, top);
     const int endRow = std::min(height_, top + srcHeight);
     const int rows = columns > 0 ? std::max(0, endRow - firstRow) : 0;
-    const auto frameRow = [this, dst](int y) { return dst + stride_ * (height_ - 1 - y); };
+    const auto frameRow = [this, dst](int y) {
+        return dst + stride_ * (height_ - 1 - y);
+    };
     if (rows == 0) {
         std::memset(dst, 0, size_t(frameBytes()));
         return;
