@@ -24,6 +24,10 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         QStringLiteral("formats"),
         QStringLiteral("Frame sizes with their rates, e.g. 640x480@30,1280x1024@15."),
         QStringLiteral("list"));
+    const QCommandLineOption still(
+        QStringLiteral("still"),
+        QStringLiteral("The device paints one frame and hands it over every time after."));
+    parser.addOption(still);
     const QCommandLineOption inputs(
         QStringLiteral("inputs"),
         QStringLiteral(
@@ -31,10 +35,7 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         QStringLiteral("list"));
     const QCommandLineOption failing(QStringLiteral("connect-fails"),
                                      QStringLiteral("Every connection attempt fails."));
-    const QCommandLineOption still(
-        QStringLiteral("still"),
-        QStringLiteral("The device paints one frame and hands it over every time after."));
-    parser.addOptions({name, hardware, description, formats, inputs, failing, still});
+    parser.addOptions({name, hardware, description, formats, inputs, failing});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -46,6 +47,7 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
     VirtualDeviceDescription& d = options.device;
     if (parser.isSet(name))
         d.name = parser.value(name);
+    d.still = parser.isSet(still);
     if (parser.isSet(hardware))
         d.hardwareId = parser.value(hardware);
     if (parser.isSet(description))
@@ -53,7 +55,6 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
     if (parser.isSet(inputs))
         d.inputSources = parser.value(inputs).split(u',', Qt::SkipEmptyParts);
     d.connectFails = parser.isSet(failing);
-    d.still = parser.isSet(still);
     if (parser.isSet(formats)) {
         static const QRegularExpression size(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+))?$"));
         d.formats.clear();
