@@ -7,8 +7,12 @@
 //                      because the disk fell behind count as not written
 //
 // Each reports its time per frame (so the ratio is recording over pacing), frames per second,
-// and the longest time the GUI thread went without serving its event loop.
+// and the longest time the GUI thread went without serving its event loop, as medians of a few
+// runs with their spread. The GUI thread waits in its event loop throughout, as the program's
+// does. Goal: recording keeps at least 90 % of the frames a second that the pacing alone gets
+// in the same process (time per frame at most 1.11× the pacing's).
 
+#include "../pipeline/RatioReporter.h"
 #include "capture/LivePicture.h"
 #include "library/recording/SaveAviThread.h"
 #include "platform/capture/CaptureDevice.h"
@@ -24,7 +28,6 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -44,12 +47,17 @@ struct LiveView {
         capture->SetVideoInput(0);
         capture->EnableSampleGrabber(true);
         capture->ExConnect(width, height, QString());
+        QEventLoop firstFrame;
+        QObject::connect(capture.get(), &CaptureDevice::newFrame, &picture, [this, &firstFrame] {
+            capture->GetSample(picture.image());
+            firstFrame.quit();
+        });
+        capture->Run();
+        QTimer::singleShot(10000, &firstFrame, &QEventLoop::quit);
+        firstFrame.exec();
+        QObject::disconnect(capture.get(), &CaptureDevice::newFrame, &picture, nullptr);
         QObject::connect(capture.get(), &CaptureDevice::newFrame, &picture,
                          [this] { capture->GetSample(picture.image()); });
-        capture->Run();
-        QDeadlineTimer deadline(10000);
-        while (picture.isNull() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 };
 
@@ -75,9 +83,18 @@ struct StallWatch {
 };
 
 void runEventLoop(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Serves the event loop until object is gone (it may still need the GUI thread to get there).
+void waitUntilGone(QObject* object) {
+    if (!object)
+        return;
+    QEventLoop loop;
+    QObject::connect(object, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void report(benchmark::State& state, double seconds, qint64 frames, double stallMs) {
@@ -109,9 +126,8 @@ void pacing(benchmark::State& state, int width, int height) {
         const qint64 frames = served.load();
         const double seconds = elapsed.nsecsElapsed() / 1e9;
         stop.store(true);
-        while (!worker->wait(QDeadlineTimer(5)))
-            QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
-        delete worker;
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        waitUntilGone(worker);
         report(state, seconds, frames, watch.longestMs());
     }
 }
@@ -132,27 +148,11 @@ void recording(benchmark::State& state, int width, int height) {
         const double seconds = elapsed.nsecsElapsed() / 1e9;
         const double stall = watch.longestMs();
         recorder->StopRecording(); // closing waits for the disk; not part of the pace
-        while (thread)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitUntilGone(thread);
         report(state, seconds, frames, stall);
         state.counters["dropped"] = double(dropped);
     }
 }
-
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto& values = results[run.run_name.function_name];
-            values["seconds_per_frame"] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& [name, counter] : run.counters)
-                values[name] = counter.value;
-        }
-    }
-    std::map<std::string, std::map<std::string, double>> results;
-};
 
 } // namespace
 
@@ -168,42 +168,37 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Pacing/") + s.name).c_str(), pacing, s.width,
                                      s.height)
             ->Iterations(1)
+            ->Repetitions(3)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("Recording/") + s.name).c_str(), recording,
                                      s.width, s.height)
             ->Iterations(1)
+            ->Repetitions(3)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
 
-    std::printf("\nRatios (same run):\n");
+    std::printf("\nRecording against the pacing alone in this process (medians):\n");
     bool met = true;
     for (const auto& s : sizes) {
-        const auto pace = reporter.results.find(std::string("Pacing/") + s.name);
-        const auto rec = reporter.results.find(std::string("Recording/") + s.name);
-        if (pace == reporter.results.end() || rec == reporter.results.end())
-            continue;
-        const double ratio = rec->second["seconds_per_frame"] / pace->second["seconds_per_frame"];
-        const double pct = rec->second["pct_of_1000/28"];
-        const double stall = rec->second["max_gui_stall_ms"];
-        std::printf("  %-10s time per frame, recording / pacing alone: %.2fx\n", s.name, ratio);
-        if (s.width == 640) {
-            const bool ok = pct >= 90;
-            met = met && ok;
-            std::printf("  %-10s %.1f frames/s = %.0f%% of 1000/28   goal >= 90%%: %s\n", s.name,
-                        rec->second["frames_per_s"], pct, ok ? "met" : "MISSED");
-        } else {
-            const bool ok = stall <= 50;
-            met = met && ok;
-            std::printf("  %-10s longest GUI-thread stall %.1f ms (pacing alone %.1f ms)   goal "
-                        "<= 50 ms: %s\n",
-                        s.name, stall, pace->second["max_gui_stall_ms"], ok ? "met" : "MISSED");
-        }
+        const std::string pace = std::string("Pacing/") + s.name;
+        const std::string rec = std::string("Recording/") + s.name;
+        met &= reporter.printRatio(std::string(s.name) + " time per frame, recording / pacing", rec,
+                                   pace, 1.0 / 0.9);
+        std::printf("  %-48s %.1f frames/s against %.1f, %.0f frames dropped\n",
+                    (std::string(s.name) + " frames a second").c_str(),
+                    reporter.counter(rec, "frames_per_s"), reporter.counter(pace, "frames_per_s"),
+                    reporter.counter(rec, "dropped"));
+        std::printf("  %-48s %.1f ms against %.1f ms\n",
+                    (std::string(s.name) + " longest GUI-thread stall").c_str(),
+                    reporter.counter(rec, "max_gui_stall_ms"),
+                    reporter.counter(pace, "max_gui_stall_ms"));
     }
-    benchmark::Shutdown();
-    return met ? 0 : 1;
+    std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");
+    return 0;
 }

@@ -24,6 +24,10 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         QStringLiteral("formats"),
         QStringLiteral("Frame sizes with their rates, e.g. 640x480@30,1280x1024@15."),
         QStringLiteral("list"));
+    const QCommandLineOption still(
+        QStringLiteral("still"),
+        QStringLiteral("The device paints one frame and hands it over every time after."));
+    parser.addOption(still);
     const QCommandLineOption inputs(
         QStringLiteral("inputs"),
         QStringLiteral(
@@ -47,6 +51,7 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
     VirtualDeviceDescription& d = options.device;
     if (parser.isSet(name))
         d.name = parser.value(name);
+    d.still = parser.isSet(still);
     if (parser.isSet(hardware))
         d.hardwareId = parser.value(hardware);
     if (parser.isSet(description))

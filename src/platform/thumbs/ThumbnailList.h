@@ -103,6 +103,6 @@ private:
     QColor background_; // invalid: the palette or the style sheet paints it
     int hoveredIndex_ = -1;
     int batchDepth_ = 0;
-    QItemSelection pending_;
+    QList<int> pending_; // rows selected between begin and end
     int lastSelected_ = -1;
 };

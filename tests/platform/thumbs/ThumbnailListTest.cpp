@@ -195,6 +195,18 @@ TEST(ThumbnailList, MultiSelectionDeletesTheSelectedInOneStep) {
     }
 }
 
+TEST(ThumbnailList, ABatchOfSelectionsInAnyOrderSelectsEachRowOnce) {
+    ThumbnailList list;
+    fill(list, 12);
+    list.setEnableMultiSelect(true);
+    list.beginSelectImages();
+    for (int i : {9, 2, 3, 2, 11, 4, 0, 99, -1})
+        list.selectImage(i);
+    EXPECT_TRUE(list.selectedImages().isEmpty()) << "nothing is applied before the batch ends";
+    list.endSelectImages();
+    EXPECT_EQ(list.selectedImages(), QList<int>({0, 2, 3, 4, 9, 11}));
+}
+
 TEST(ThumbnailList, LeavingMultiSelectionKeepsOneEntry) {
     ThumbnailList list;
     fill(list, 5);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <pthread.h>
 #include <thread>
 
 // One connection to a virtual device: its format, its frame thread and its registry listener.
@@ -114,7 +115,9 @@ private:
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         const auto begin = Clock::now();
         auto next = begin;
+        pthread_setname_np(pthread_self(), "virtual camera");
         VirtualFramePainter painter;
+        QImage still;
         for (;;) {
             {
                 std::unique_lock lock(mutex_);
@@ -123,7 +126,13 @@ private:
                     return;
             }
             QImage& frame = sink_->frameBuffer(size_);
-            if (deterministic_)
+            if (description_.still) {
+                if (still.isNull()) {
+                    still = QImage(size_, QImage::Format_RGB32);
+                    painter.paintSpecimen(still, 0, brightness);
+                }
+                frame = still; // shared, not copied
+            } else if (deterministic_)
                 VirtualFramePainter::paintPattern(frame, sequence_);
             else
                 painter.paintSpecimen(
