@@ -76,6 +76,9 @@ public slots:
     void Copy1Click();
     void Delete1Click();
     void DeleteAll1Click();
+    // The video tab's Open plays the selected video, as a double click on the video list does.
+    void Open1Click();
+    void VideoListDblClick();
     void Import1Click();
     void PhotosDirectory1Click();
     void VideosDirectory1Click();
@@ -117,6 +120,8 @@ private slots:
     void ButtonDeviceFound(const QByteArray& deviceName);
     void DeviceLost();
     void PostButtonMessage();
+    // The player, modal, for one use.
+    void PlayVideo(const QString& path);
 
 protected:
     bool event(QEvent* event) override;
