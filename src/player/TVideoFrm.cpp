@@ -171,9 +171,12 @@ void TVideoFrm::stepFrames(int count) {
     if (playBtnGlyph_ != GlyphList::Play)
         playBtnClick();
     const FrameTiming& timing = Player_->timing();
-    const int frame =
-        std::min(timing.frameAt(Player_->position()) + count, timing.frameCount() - 1);
-    Player_->setPosition(timing.startOf(std::max(frame, 0)));
+    const int shown = timing.frameAt(Player_->position());
+    const int target = std::max(std::min(shown + count, timing.frameCount() - 1), 0);
+    // The first and last frames have nothing beyond them: the position stays.
+    if (target == shown)
+        return;
+    Player_->setPosition(timing.startOf(target));
     followPlayer();
 }
 
