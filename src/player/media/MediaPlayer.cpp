@@ -70,7 +70,7 @@ void MediaPlayer::pause() {
         mode_ = MediaMode::Paused;
         end_.stop();
         decoder_->show(timing_.frameAt(position_), ++request_);
-        interruptPlayback();
+        reportPlayback();
     }
     finishCommand();
 }
@@ -79,7 +79,7 @@ void MediaPlayer::stop() {
     requireOpen();
     end_.stop();
     if (mode_ == MediaMode::Playing)
-        interruptPlayback();
+        reportPlayback();
     mode_ = MediaMode::Stopped;
     position_ = 0;
     decoder_->show(0, ++request_);
@@ -186,10 +186,10 @@ void MediaPlayer::endPlayback() {
     mode_ = MediaMode::Stopped;
     position_ = length();
     decoder_->show(timing_.frameCount() - 1, ++request_);
-    interruptPlayback();
+    reportPlayback();
 }
 
-void MediaPlayer::interruptPlayback() {
+void MediaPlayer::reportPlayback() {
     if (playReport_) {
         playReport_ = false;
         postReport();

@@ -101,8 +101,8 @@ private:
     void moveTo(qint64 ms);
     void startPlayback(qint64 from);
     void endPlayback();
-    // The running playback stopped short of its end: its report is due.
-    void interruptPlayback();
+    // The running playback ended or was cut short: the report play asked for is due.
+    void reportPlayback();
     // What every command does last: the report it was asked for.
     void finishCommand();
     void postReport();

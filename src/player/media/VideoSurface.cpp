@@ -13,7 +13,9 @@ void VideoSurface::setFrame(const QImage& picture, int frame, quint64 request) {
     frame_ = frame;
     request_ = request;
     reported_ = false;
-    update();
+    // Drawn now rather than on a later pass of the event loop: a frame is on screen as soon
+    // as it is here.
+    repaint();
 }
 
 void VideoSurface::paintEvent(QPaintEvent*) {
