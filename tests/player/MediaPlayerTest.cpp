@@ -53,16 +53,7 @@ protected:
     static constexpr Shape vga{640, 480, 30, 60};
     static constexpr Shape sxga{1280, 1024, 15, 20};
 
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
-        ASSERT_TRUE(Recordings::write(path("vga.avi"), vga));
-        ASSERT_TRUE(Recordings::write(path("sxga.avi"), sxga));
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static QString path(const QString& name) { return dir_->filePath(name); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
 
     void SetUp() override {
         display.resize(580, 435);
@@ -79,17 +70,14 @@ protected:
             << "the pixels of frame " << expected;
     }
 
-    static QTemporaryDir* dir_;
+    QTemporaryDir dir_;
     QWidget display;
     MediaPlayer player;
 };
 
-QTemporaryDir* MediaPlayerTest::dir_ = nullptr;
-
 TEST_F(MediaPlayerTest, OpensWithTheSizeRateAndLengthOfTheRecording) {
-    const std::pair<const char*, Shape> cases[] = {{"vga.avi", vga}, {"sxga.avi", sxga}};
-    for (const auto& [name, shape] : cases) {
-        player.open(path(name), &display);
+    for (const Shape& shape : {vga, sxga}) {
+        player.open(Recordings::shared(shape), &display);
         EXPECT_EQ(player.videoSize(), QSize(shape.width, shape.height));
         EXPECT_EQ(player.timing().rateNum(), shape.rate);
         EXPECT_EQ(player.timing().frameCount(), shape.frames);
@@ -103,10 +91,9 @@ TEST_F(MediaPlayerTest, OpensWithTheSizeRateAndLengthOfTheRecording) {
 
 TEST_F(MediaPlayerTest, RandomSeeksShowExactlyTheFrameOfThePosition) {
     std::mt19937 random(1213);
-    const std::pair<const char*, Shape> cases[] = {{"vga.avi", vga}, {"sxga.avi", sxga}};
-    for (const auto& [name, shape] : cases) {
-        SCOPED_TRACE(name);
-        player.open(path(name), &display);
+    for (const Shape& shape : {vga, sxga}) {
+        SCOPED_TRACE(shape.width);
+        player.open(Recordings::shared(shape), &display);
         std::uniform_int_distribution<qint64> anywhere(0, player.length());
         for (int i = 0; i < 100; ++i)
             expectSeekShows(anywhere(random), shape);
@@ -117,7 +104,7 @@ TEST_F(MediaPlayerTest, RandomSeeksShowExactlyTheFrameOfThePosition) {
 }
 
 TEST_F(MediaPlayerTest, SeeksFasterThanTheDiskServesOnlyTheNewest) {
-    player.open(path("sxga.avi"), &display);
+    player.open(Recordings::shared(sxga), &display);
     ASSERT_TRUE(Recordings::waitUntilShown(player));
     const qint64 publishedBefore = player.statistics().published;
     for (int i = 0; i < 50; ++i)
@@ -130,7 +117,7 @@ TEST_F(MediaPlayerTest, SeeksFasterThanTheDiskServesOnlyTheNewest) {
 }
 
 TEST_F(MediaPlayerTest, StepsJumpsAndStopMoveThePositionAndShowItsFrame) {
-    player.open(path("vga.avi"), &display);
+    player.open(Recordings::shared(vga), &display);
     player.setStepSize(500);
     player.stepForward();
     player.stepForward();
@@ -182,7 +169,7 @@ TEST_F(MediaPlayerTest, PlaysToTheEndInOrderAndReportsOnce) {
 }
 
 TEST_F(MediaPlayerTest, PauseAndStopInterruptPlaybackWithAReport) {
-    player.open(path("vga.avi"), &display);
+    player.open(Recordings::shared(vga), &display);
     QSignalSpy reports(&player, &MediaPlayer::notify);
     player.play();
     QTest::qWait(150);
@@ -261,7 +248,7 @@ TEST_F(MediaPlayerTest, CommandsWithoutAFileFailAndQueriesAnswerNothing) {
 }
 
 TEST_F(MediaPlayerTest, TheDestinationRectangleSizesThePicture) {
-    player.open(path("sxga.avi"), &display);
+    player.open(Recordings::shared(sxga), &display);
     EXPECT_EQ(player.displayRect(), QRect(0, 0, 1280, 1024)) << "natural size at the top left";
     player.setDisplayRect(QRect(18, 0, 543, 435));
     EXPECT_EQ(player.displayRect(), QRect(18, 0, 543, 435));

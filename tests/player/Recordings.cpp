@@ -6,6 +6,8 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace Recordings {
@@ -32,6 +34,20 @@ bool writeKilled(const QString& path, Shape shape, qint64 segmentBytes) {
                  QString::number(segmentBytes), "kill"});
     child.waitForFinished(-1);
     return child.exitStatus() == QProcess::CrashExit;
+}
+
+QString shared(Shape shape) {
+    static QTemporaryDir dir;
+    static QSet<QString> written;
+    const QString name = QStringLiteral("%1x%2-%3fps-%4.avi")
+                             .arg(shape.width)
+                             .arg(shape.height)
+                             .arg(shape.rate)
+                             .arg(shape.frames);
+    const QString path = dir.filePath(name);
+    if (!written.contains(name) && write(path, shape))
+        written.insert(name);
+    return path;
 }
 
 QImage frame(Shape shape, int index) {

@@ -23,6 +23,10 @@ bool write(const QString& path, Shape shape, qint64 segmentBytes = AviMuxer::def
 // A recording whose writer was killed once every frame had reached the file.
 bool writeKilled(const QString& path, Shape shape, qint64 segmentBytes);
 
+// A recording of this shape, written on first use into a folder that lasts for the whole test
+// run, so that tests share it; its name tells the shape, as "640x480-30fps-60.avi".
+QString shared(Shape shape);
+
 QImage frame(Shape shape, int index);
 
 // Processes events until the player has painted the frame of its newest command.

@@ -63,17 +63,7 @@ protected:
     static constexpr Shape sxga{1280, 1024, 15, 6};
     static constexpr Shape hd{1280, 720, 30, 4};
 
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
-        ASSERT_TRUE(Recordings::write(path("vga.avi"), vga));
-        ASSERT_TRUE(Recordings::write(path("sxga.avi"), sxga));
-        ASSERT_TRUE(Recordings::write(path("hd.avi"), hd));
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static QString path(const QString& name) { return dir_->filePath(name); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
 
     void SetUp() override {
         saved_ = ErrorReporter::setHandler([this](const QString& text) { errors << text; });
@@ -94,23 +84,21 @@ protected:
         EXPECT_TRUE(Recordings::waitUntilShown(w.Player()));
     }
 
-    static QTemporaryDir* dir_;
+    QTemporaryDir dir_;
     QStringList errors;
     ErrorReporter::Handler saved_;
 };
-
-QTemporaryDir* PlayerWindowTest::dir_ = nullptr;
 
 TEST_F(PlayerWindowTest, TheWindowIsLaidOutAsDesignedAndCentredOnItsOwner) {
     QWidget owner;
     owner.setGeometry(100, 100, 1000, 800);
     owner.show();
-    TVideoFrm w(&owner, path("vga.avi"));
+    TVideoFrm w(&owner, Recordings::shared(vga));
     const TVideoFrmUi& ui = w.ui();
     EXPECT_EQ(w.size(), QSize(597, 512));
     EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a dialog of fixed size";
     EXPECT_EQ(w.pos(), QPoint(100 + (1000 - 597) / 2, 100 + (800 - 512) / 2));
-    EXPECT_EQ(w.windowTitle(), "vga.avi");
+    EXPECT_EQ(w.windowTitle(), "640x480-30fps-30.avi") << "the file's name and extension";
     EXPECT_EQ(ui.Animate->size(), QSize(580, 435));
     EXPECT_EQ(ui.Track->minimum(), 0);
     EXPECT_EQ(ui.Track->maximum(), 1000);
@@ -146,23 +134,23 @@ TEST_F(PlayerWindowTest, TheWindowIsLaidOutAsDesignedAndCentredOnItsOwner) {
 }
 
 TEST_F(PlayerWindowTest, ThePictureIsFittedIntoTheDisplayArea) {
-    const std::pair<const char*, QRect> cases[] = {
-        {"vga.avi", {0, 0, 580, 435}},
-        {"sxga.avi", {18, 0, 543, 435}},
-        {"hd.avi", {0, 54, 580, 326}},
+    const std::pair<Shape, QRect> cases[] = {
+        {vga, {0, 0, 580, 435}},
+        {sxga, {18, 0, 543, 435}},
+        {hd, {0, 54, 580, 326}},
     };
-    for (const auto& [name, expected] : cases) {
-        auto w = window(path(name));
-        EXPECT_EQ(w->Player().displayRect(), expected) << name;
+    for (const auto& [shape, expected] : cases) {
+        auto w = window(Recordings::shared(shape));
+        EXPECT_EQ(w->Player().displayRect(), expected) << shape.width << "x" << shape.height;
         const auto* surface = w->ui().Animate->findChild<VideoSurface*>();
         ASSERT_TRUE(surface);
-        EXPECT_EQ(surface->geometry(), expected) << name;
+        EXPECT_EQ(surface->geometry(), expected);
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(PlayerWindowTest, TheBarsValueIsWrittenAsTimeAndFrame) {
-    auto w = window(path("vga.avi"), false);
+    auto w = window(Recordings::shared(vga), false);
     const std::tuple<int, const char*, const char*> cases[] = {
         {500, "0:00:00.500", "frame 16 of 30"}, {33, "0:00:00.033", "frame 1 of 30"},
         {34, "0:00:00.034", "frame 2 of 30"},   {1000, "0:00:01.000", "frame 30 of 30"},
@@ -177,7 +165,7 @@ TEST_F(PlayerWindowTest, TheBarsValueIsWrittenAsTimeAndFrame) {
 }
 
 TEST_F(PlayerWindowTest, ShowingTheWindowPlaysAndThePlayButtonPauses) {
-    auto w = window(path("vga.avi"));
+    auto w = window(Recordings::shared(vga));
     EXPECT_EQ(w->playBtnGlyph(), GlyphList::Pause);
     EXPECT_TRUE(w->ui().Timer1->isActive());
     EXPECT_EQ(w->Player().mode(), MediaMode::Playing);
@@ -199,7 +187,7 @@ TEST_F(PlayerWindowTest, ShowingTheWindowPlaysAndThePlayButtonPauses) {
 }
 
 TEST_F(PlayerWindowTest, TenStepsForwardFromTheStartReachTheEnd) {
-    auto w = window(path("sxga.avi"));
+    auto w = window(Recordings::shared(sxga));
     click(w->ui().playBtn);
     click(w->ui().prevBtn);
     EXPECT_EQ(w->ui().Track->value(), 0);
@@ -222,7 +210,7 @@ TEST_F(PlayerWindowTest, TenStepsForwardFromTheStartReachTheEnd) {
 }
 
 TEST_F(PlayerWindowTest, TheEndBringsBackPlayAndPutsTheBarAtZero) {
-    auto w = window(path("vga.avi"));
+    auto w = window(Recordings::shared(vga));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->playBtnGlyph() == GlyphList::Play; }, 5000));
     EXPECT_EQ(w->ui().Track->value(), 0);
     EXPECT_EQ(w->ui().Label1->text(), "0:00:00.000");
@@ -238,7 +226,7 @@ TEST_F(PlayerWindowTest, TheEndBringsBackPlayAndPutsTheBarAtZero) {
 }
 
 TEST_F(PlayerWindowTest, StopResetsTheControlsAndReturnsToTheStart) {
-    auto w = window(path("vga.avi"));
+    auto w = window(Recordings::shared(vga));
     QTest::qWait(200);
     click(w->ui().stopBtn);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->playBtnGlyph() == GlyphList::Play; }, 2000));
@@ -250,7 +238,7 @@ TEST_F(PlayerWindowTest, StopResetsTheControlsAndReturnsToTheStart) {
 }
 
 TEST_F(PlayerWindowTest, KeysStepFramesJumpAndPlayOrPause) {
-    auto w = window(path("vga.avi"));
+    auto w = window(Recordings::shared(vga));
     const auto key = [&](Qt::Key k) {
         QTest::keyClick(w.get(), k);
     };
@@ -283,7 +271,7 @@ TEST_F(PlayerWindowTest, KeysStepFramesJumpAndPlayOrPause) {
 }
 
 TEST_F(PlayerWindowTest, ThePointerOverTheBarSeeksToItsValue) {
-    auto w = window(path("vga.avi"));
+    auto w = window(Recordings::shared(vga));
     click(w->ui().playBtn);
     PositionBar* track = w->ui().Track;
     track->setValue(400);
@@ -326,7 +314,7 @@ TEST_F(PlayerWindowTest, AMissingOrDeletedFileDoesNotPlay) {
     EXPECT_EQ(missing->playBtnGlyph(), GlyphList::Play);
 
     const QString copy = path("copy.avi");
-    ASSERT_TRUE(QFile::copy(path("vga.avi"), copy));
+    ASSERT_TRUE(QFile::copy(Recordings::shared(vga), copy));
     auto w = window(copy);
     click(w->ui().playBtn);
     ASSERT_TRUE(QFile::remove(copy));
