@@ -2,6 +2,22 @@
 
 #include "player/media/VideoDecoder.h"
 
+#include <pthread.h>
+#include <sched.h>
+
+namespace {
+
+// A thread woken by the GUI thread does not take the GUI thread's processor from it: otherwise
+// a seek's wake-up can run the whole decode there while the GUI thread waits its turn.
+void yieldToWakers() {
+#ifdef SCHED_BATCH
+    const sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+}
+
+} // namespace
+
 DecodeThread::DecodeThread(std::unique_ptr<VideoDecoder> decoder, std::function<void()> ready)
     : decoder_(std::move(decoder))
     , ready_(std::move(ready))
@@ -43,6 +59,7 @@ DecodeThread::Counts DecodeThread::counts() const {
 }
 
 void DecodeThread::run() {
+    yieldToWakers();
     for (;;) {
         Request request;
         {
