@@ -19,6 +19,7 @@
 #include "platform/WindowMessage.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "player/TVideoFrm.h"
 #include "timer/TTimerSetFrm.h"
 
 #include <QAction>
@@ -155,6 +156,8 @@ void TwndMain::connectControls() {
     connect(c.Copy1, &QAction::triggered, this, &TwndMain::Copy1Click);
     connect(c.Delete1, &QAction::triggered, this, &TwndMain::Delete1Click);
     connect(c.DeleteAll1, &QAction::triggered, this, &TwndMain::DeleteAll1Click);
+    connect(c.Open1, &QAction::triggered, this, &TwndMain::Open1Click);
+    connect(c.VideoList, &ThumbnailList::doubleClickedAt, this, &TwndMain::VideoListDblClick);
     connect(c.Import1, &QAction::triggered, this, &TwndMain::Import1Click);
     connect(c.spSkinButtonLabel1, &QToolButton::clicked, this, &TwndMain::Import1Click);
     connect(c.PhotosDirectory1, &QAction::triggered, this, &TwndMain::PhotosDirectory1Click);
@@ -183,6 +186,7 @@ void TwndMain::connectSubsystems() {
             [this] { SetRecordingMode(true); });
     connect(Recorder.get(), &VideoRecorder::recordingStopped, this,
             [this] { SetRecordingMode(false); });
+    connect(&Library->videoOpen(), &VideoOpen::playRequested, this, &TwndMain::PlayVideo);
 }
 
 void TwndMain::FormCreate() {
@@ -275,6 +279,11 @@ void TwndMain::PostButtonMessage() {
     WindowMessage::post(this, ButtonMessageNumber);
 }
 
+void TwndMain::PlayVideo(const QString& path) {
+    TVideoFrm player(this, path);
+    player.exec();
+}
+
 void TwndMain::Exit1Click() {
     close();
 }
@@ -364,6 +373,14 @@ void TwndMain::Delete1Click() {
 }
 void TwndMain::DeleteAll1Click() {
     Library->commands().DeleteAll1Click();
+}
+void TwndMain::Open1Click() {
+    // Video tab: the selected video plays.
+    if (Library->tabs().activeTag() == MediaTabs::VideoTag)
+        Library->videoOpen().VideoListDblClick();
+}
+void TwndMain::VideoListDblClick() {
+    Library->videoOpen().VideoListDblClick();
 }
 void TwndMain::Import1Click() {
     Library->fileMenu().Import1Click();

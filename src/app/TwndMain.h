@@ -78,6 +78,9 @@ public slots:
     void Copy1Click();
     void Delete1Click();
     void DeleteAll1Click();
+    // The video tab's Open plays the selected video, as a double click on the video list does.
+    void Open1Click();
+    void VideoListDblClick();
     void Import1Click();
     void PhotosDirectory1Click();
     void VideosDirectory1Click();
@@ -121,6 +124,8 @@ private slots:
     void PostButtonMessage();
     // Says once in a run, in the status bar, that the microscope's button cannot be read.
     void ButtonUnreadable();
+    // The player, modal, for one use.
+    void PlayVideo(const QString& path);
 
 protected:
     bool event(QEvent* event) override;

@@ -17,7 +17,8 @@ MediaLibrary::MediaLibrary(Controls c, Folders folders, std::unique_ptr<MediaDia
     , preview_({c.MView1, c.ImagePanel, c.ImageView, c.ImageStatus})
     , stores_(folders.AppDataFolder, c.MView1, c.VideoList)
     , commands_(tabs_, preview_, *dialogs_, c.dialogParent, c.Copy1)
-    , fileMenu_(c.MView1, folders.PhotoFolder, folders.VideoFolder, *dialogs_, c.dialogParent) {
+    , fileMenu_(c.MView1, folders.PhotoFolder, folders.VideoFolder, *dialogs_, c.dialogParent)
+    , videoOpen_(tabs_) {
     // The preview hides as soon as the pointer moves onto it, buttons pressed or not.
     c.ImageView->setMouseTracking(true);
 }

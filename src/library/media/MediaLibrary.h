@@ -6,6 +6,7 @@
 #include "library/media/MediaStores.h"
 #include "library/media/MediaTabs.h"
 #include "library/media/PhotoPreview.h"
+#include "library/media/VideoOpen.h"
 
 #include <QString>
 #include <memory>
@@ -51,6 +52,7 @@ public:
     MediaStores& stores() { return stores_; }
     ListCommands& commands() { return commands_; }
     FileMenuCommands& fileMenu() { return fileMenu_; }
+    VideoOpen& videoOpen() { return videoOpen_; }
 
 private:
     std::unique_ptr<MediaDialogs> dialogs_;
@@ -59,4 +61,5 @@ private:
     MediaStores stores_;
     ListCommands commands_;
     FileMenuCommands fileMenu_;
+    VideoOpen videoOpen_;
 };
