@@ -1,12 +1,12 @@
 // The photo command's JPEG work on a 2592 × 1944 live picture at quality 100, against
-// libjpeg-turbo's own cjpeg on the same pixels with the same settings (4:2:0, accurate integer
+// libjpeg-turbo's own cjpeg on the same pixels with the same settings (4:4:4, accurate integer
 // DCT, baseline Huffman coding), in the same run. Files go to a temporary folder under TMPDIR.
 //
 //   Photo/save          JpegEncoder::save as the photo command calls it: compression straight
 //                       from the RGB32 bytes, then a temporary file that is flushed to disk and
 //                       renamed over the photo's name
 //   Photo/encode        the compression alone, into memory
-//   Cjpeg/process       `cjpeg -quality 100 -sample 2x2 -dct int -outfile ... frame.ppm` started
+//   Cjpeg/process       `cjpeg -quality 100 -sample 1x1 -dct int -outfile ... frame.ppm` started
 //                       and waited for as a process (posix_spawn), reading the same pixels from a
 //                       PPM file that sits in the page cache
 //   Libjpeg/inprocess   the same compression through libjpeg's own API in this process, from the
@@ -128,7 +128,7 @@ void cjpegProcess(benchmark::State& state) {
     const QByteArray program = f.cjpeg.toLocal8Bit(), out = f.cjpegPath.toLocal8Bit(),
                      in = f.ppmPath.toLocal8Bit();
     const char* argv[] = {
-        program.constData(), "-quality",      "100",          "-sample", "2x2", "-dct", "int",
+        program.constData(), "-quality",      "100",          "-sample", "1x1", "-dct", "int",
         "-outfile",          out.constData(), in.constData(), nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
@@ -160,8 +160,10 @@ void libjpegInProcess(benchmark::State& state) {
         cinfo.image_height = height;
         cinfo.input_components = 3;
         cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo); // 4:2:0, islow DCT, baseline, standard tables: as cjpeg
+        jpeg_set_defaults(&cinfo); // islow DCT, baseline, standard tables: as cjpeg
         jpeg_set_quality(&cinfo, 100, TRUE);
+        for (int c = 0; c < cinfo.num_components; ++c) // -sample 1x1: full chroma
+            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
         jpeg_start_compress(&cinfo, TRUE);
         while (cinfo.next_scanline < cinfo.image_height) {
             JSAMPROW row = reinterpret_cast<JSAMPROW>(f.rgb.data() +
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nPhoto at %dx%d, quality 100, 4:2:0 (medians of this run):\n", width, height);
+    std::printf("\nPhoto at %dx%d, quality 100, 4:4:4 (medians of this run):\n", width, height);
     bool met = reporter.printRatio("save (encode, write, sync, rename) / cjpeg", "Photo/save",
                                    "Cjpeg/process", 1.15);
     reporter.printRatio("save / libjpeg in this process", "Photo/save", "Libjpeg/inprocess");

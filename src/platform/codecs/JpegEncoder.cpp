@@ -7,8 +7,10 @@
 
 namespace {
 
-int tjSubsampling(JpegEncoder::Subsampling subsampling) {
+int tjSubsampling(JpegEncoder::Subsampling subsampling, int quality) {
     switch (subsampling) {
+    case JpegEncoder::Subsampling::ByQuality:
+        return quality >= 100 ? TJSAMP_444 : TJSAMP_420;
     case JpegEncoder::Subsampling::Yuv444:
         return TJSAMP_444;
     case JpegEncoder::Subsampling::Yuv422:
@@ -72,7 +74,8 @@ bool JpegEncoder::compress(const QImage& picture, int quality, unsigned long& si
         pixelFormat = nativeArgbLayout;
     }
     const QImage& source = converted.isNull() ? picture : converted;
-    int subsampling = tjSubsampling(subsampling_);
+    quality = std::clamp(quality, 1, 100);
+    int subsampling = tjSubsampling(subsampling_, quality);
     // A grey picture carries no chroma to keep; the reverse needs three channels.
     if (pixelFormat == TJPF_GRAY)
         subsampling = TJSAMP_GRAY;
@@ -96,8 +99,8 @@ bool JpegEncoder::compress(const QImage& picture, int quality, unsigned long& si
     size = capacity_;
     const int flags = TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT;
     if (tjCompress2(handle_, source.constBits(), source.width(), int(source.bytesPerLine()),
-                    source.height(), pixelFormat, &buffer_, &size, subsampling,
-                    std::clamp(quality, 1, 100), flags) != 0) {
+                    source.height(), pixelFormat, &buffer_, &size, subsampling, quality,
+                    flags) != 0) {
         error_ = QString::fromLocal8Bit(tjGetErrorStr2(handle_));
         return false;
     }
