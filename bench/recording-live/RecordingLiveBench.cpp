@@ -1,13 +1,17 @@
 // Recording the live picture of the virtual microscope with the real pacing thread, against the
-// 28 ms pacing alone, in the same run. Files go to a temporary folder under TMPDIR.
+// same pacing with an empty request, in the same run. Files go to a temporary folder under
+// TMPDIR.
 //
-//   Pacing/<size>      the pacing loop with an empty request: what 28 ms of sleep plus a blocking
-//                      call to the GUI thread allow while the microscope streams
+//   Pacing/<size>      a request per period of the file's rate, scheduled against the start, each
+//                      a blocking call to the GUI thread that does nothing, while the microscope
+//                      streams
 //   Recording/<size>   SaveAviThread recording the live picture for a few seconds; frames skipped
 //                      because the disk fell behind count as not written
 //
 // Each reports its time per frame (so the ratio is recording over pacing), frames per second,
-// and the longest time the GUI thread went without serving its event loop.
+// frames against the elapsed time × the file's rate, and the longest time the GUI thread went
+// without serving its event loop. Goals: the recording holds elapsed × rate frames within 1 %,
+// and the GUI thread never stalls over 50 ms, at both sizes.
 
 #include "capture/LivePicture.h"
 #include "library/recording/SaveAviThread.h"
@@ -23,13 +27,15 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 namespace {
 
 constexpr int recordMs = 4000;
-constexpr double nominalFps = 1000.0 / SaveAviThread::pauseMs;
 
 // The virtual microscope's specimen streaming into the live picture, as the live pipeline copies
 // it.
@@ -80,22 +86,25 @@ void runEventLoop(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void report(benchmark::State& state, double seconds, qint64 frames, double stallMs) {
+void report(benchmark::State& state, double seconds, qint64 frames, int rate, double stallMs) {
     state.SetIterationTime(frames > 0 ? seconds / double(frames) : seconds);
     state.counters["frames_per_s"] = frames / seconds;
-    state.counters["pct_of_1000/28"] = 100.0 * frames / seconds / nominalFps;
+    state.counters["pct_of_rate"] = 100.0 * frames / (seconds * rate);
     state.counters["max_gui_stall_ms"] = stallMs;
 }
 
 void pacing(benchmark::State& state, int width, int height) {
     LiveView live(width, height);
     QObject receiver;
+    const int rate = SaveAviThread::frameRateFor(width);
     for (auto _ : state) {
         std::atomic<bool> stop = false;
         std::atomic<qint64> served = 0;
         QThread* worker = QThread::create([&] {
-            while (!stop.load()) {
-                QThread::msleep(SaveAviThread::pauseMs);
+            const auto start = std::chrono::steady_clock::now();
+            for (qint64 frame = 0; !stop.load(); ++frame) {
+                std::this_thread::sleep_until(
+                    start + std::chrono::nanoseconds(frame * 1'000'000'000 / rate));
                 if (!stop.load())
                     QMetaObject::invokeMethod(
                         &receiver, [&] { served.fetch_add(1); }, Qt::BlockingQueuedConnection);
@@ -112,7 +121,7 @@ void pacing(benchmark::State& state, int width, int height) {
         while (!worker->wait(QDeadlineTimer(5)))
             QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
         delete worker;
-        report(state, seconds, frames, watch.longestMs());
+        report(state, seconds, frames, rate, watch.longestMs());
     }
 }
 
@@ -134,7 +143,7 @@ void recording(benchmark::State& state, int width, int height) {
         recorder->StopRecording(); // closing waits for the disk; not part of the pace
         while (thread)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        report(state, seconds, frames, stall);
+        report(state, seconds, frames, SaveAviThread::frameRateFor(width), stall);
         state.counters["dropped"] = double(dropped);
     }
 }
@@ -188,21 +197,19 @@ int main(int argc, char** argv) {
         if (pace == reporter.results.end() || rec == reporter.results.end())
             continue;
         const double ratio = rec->second["seconds_per_frame"] / pace->second["seconds_per_frame"];
-        const double pct = rec->second["pct_of_1000/28"];
+        const double pct = rec->second["pct_of_rate"];
         const double stall = rec->second["max_gui_stall_ms"];
         std::printf("  %-10s time per frame, recording / pacing alone: %.2fx\n", s.name, ratio);
-        if (s.width == 640) {
-            const bool ok = pct >= 90;
-            met = met && ok;
-            std::printf("  %-10s %.1f frames/s = %.0f%% of 1000/28   goal >= 90%%: %s\n", s.name,
-                        rec->second["frames_per_s"], pct, ok ? "met" : "MISSED");
-        } else {
-            const bool ok = stall <= 50;
-            met = met && ok;
-            std::printf("  %-10s longest GUI-thread stall %.1f ms (pacing alone %.1f ms)   goal "
-                        "<= 50 ms: %s\n",
-                        s.name, stall, pace->second["max_gui_stall_ms"], ok ? "met" : "MISSED");
-        }
+        const bool paced = std::abs(pct - 100) <= 1;
+        std::printf("  %-10s %.2f frames/s at a rate of %d = %.1f%% of elapsed x rate   goal "
+                    "within 1%%: %s\n",
+                    s.name, rec->second["frames_per_s"], SaveAviThread::frameRateFor(s.width), pct,
+                    paced ? "met" : "MISSED");
+        const bool smooth = stall <= 50;
+        std::printf("  %-10s longest GUI-thread stall %.1f ms (pacing alone %.1f ms)   goal "
+                    "<= 50 ms: %s\n",
+                    s.name, stall, pace->second["max_gui_stall_ms"], smooth ? "met" : "MISSED");
+        met = met && paced && smooth;
     }
     benchmark::Shutdown();
     return met ? 0 : 1;

@@ -1,6 +1,7 @@
 // What the AVI writer costs the thread that owns the pictures, and how fast frames reach the
 // disk, each against a baseline measured in the same run: a plain copy of the picture, a plain
-// sequential file write of the same bytes, and the recorder's pace of one frame per 28 ms.
+// sequential file write of the same bytes, and the recorder's pace of one frame per period of
+// the file's rate (30 frames a second, 15 above a width of 640).
 #include "library/avi/AviWriter.h"
 
 #include <QFile>
@@ -23,7 +24,10 @@ struct Size {
     int height;
 };
 const Size sizes[] = {{640, 480}, {1280, 1024}, {2592, 1944}};
-constexpr int pacingMs = 28;
+// The recorder's file rate for a frame width.
+int rateFor(int width) {
+    return width > 640 ? 15 : 30;
+}
 
 std::string sizeName(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
@@ -122,7 +126,8 @@ void recordToDisk(benchmark::State& state, int width, int height) {
     }
 }
 
-// The recorder's pace: one frame every 28 ms, the longest call and the frames that made it.
+// The recorder's pace: one frame per period of the file's rate, scheduled against the start; the
+// longest call and the frames that made it.
 void pacedRecording(benchmark::State& state, int width, int height) {
     QTemporaryDir dir;
     const QImage image = picture(width, height);
@@ -131,10 +136,12 @@ void pacedRecording(benchmark::State& state, int width, int height) {
     double framesPerSecond = 0;
     for (auto _ : state) {
         AviWriter writer;
-        writer.open(dir.filePath("paced.avi"), width, height, 15);
+        const int rate = rateFor(width);
+        writer.open(dir.filePath("paced.avi"), width, height, rate);
         const auto start = Clock::now();
         for (int i = 0; i < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pacingMs));
+            std::this_thread::sleep_until(start +
+                                          std::chrono::nanoseconds(i * 1'000'000'000ll / rate));
             const auto callStart = Clock::now();
             writer.writeFrame(image);
             longest = std::max(longest, seconds(Clock::now() - callStart) * 1000);
@@ -220,9 +227,9 @@ int main(int argc, char** argv) {
         for (const auto& [name, values] : reporter.counters) {
             if (name.rfind("PacedRecording/" + n, 0) != 0)
                 continue;
-            const double target = 1000.0 / pacingMs;
-            std::printf("  %-10s paced recording: %.1f frames/s = %.0f%% of 1000/28, longest call "
-                        "%.1f ms\n",
+            const double target = rateFor(s.width);
+            std::printf("  %-10s paced recording: %.1f frames/s = %.0f%% of the file's rate, "
+                        "longest call %.1f ms\n",
                         n.c_str(), values.at("frames_per_s"),
                         100 * values.at("frames_per_s") / target, values.at("longest_call_ms"));
         }

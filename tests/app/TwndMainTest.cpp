@@ -233,21 +233,11 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
 TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {
     auto window = std::make_unique<TwndMain>();
     const TwndMainUi& ui = window->ui();
-    const QList<QAction*> switched = {ui.Photo1,
-                                      ui.N3202401,
-                                      ui.N6404801,
-                                      ui.N128010241,
-                                      ui.N160012002,
-                                      ui.N20481536,
-                                      ui.N25921944,
-                                      ui.DateTime1->menuAction(),
-                                      ui.On1,
-                                      ui.Off1,
-                                      ui.Capture1->menuAction(),
-                                      ui.skin11,
-                                      ui.skin21,
-                                      ui.skin31,
-                                      ui.VideoFilter1};
+    const QList<QAction*> switched = {
+        ui.Photo1,     ui.N3202401,    ui.N6404801,  ui.N128010241,
+        ui.N160012002, ui.N20481536,   ui.N25921944, ui.DateTime1->menuAction(),
+        ui.On1,        ui.Off1,        ui.skin11,    ui.skin21,
+        ui.skin31,     ui.VideoFilter1};
     for (QAction* a : switched)
         a->setVisible(true); // a hidden action never reads as enabled
     const struct {
@@ -266,7 +256,11 @@ TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {
             EXPECT_FALSE(a->isEnabled()) << qPrintable(a->objectName());
         EXPECT_FALSE(ui.PhotoButton->isEnabled());
         EXPECT_TRUE(ui.VideoButton->isEnabled());
+        // The Capture menu holds the stop command: only its other entries rest.
+        EXPECT_TRUE(ui.Capture1->menuAction()->isEnabled());
         EXPECT_TRUE(ui.Video1->isEnabled());
+        for (QAction* a : ui.Capture1->actions())
+            EXPECT_EQ(a->isEnabled(), a == ui.Video1) << qPrintable(a->objectName());
         EXPECT_TRUE(ui.Rotate1->menuAction()->isEnabled());
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);

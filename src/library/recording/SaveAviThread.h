@@ -9,9 +9,15 @@
 
 class LivePicture;
 
-// The pacing thread of one recording. Every 28 ms it has the GUI thread append the live
-// picture to the AVI file and waits for that; it touches nothing else but its terminated flag.
-// Opening, writing and closing the file all run on the GUI thread, which owns the picture.
+// The pacing thread of one recording. Once per period of the file's frame rate it has the GUI
+// thread append the live picture to the AVI file and waits for that; it touches nothing else but
+// its terminated flag. Opening, writing and closing the file all run on the GUI thread, which
+// owns the picture.
+//
+// Frame k is asked for at k periods after the start, not one period after the last request, so
+// a late request does not delay the ones after it: a recording of T seconds holds T × rate
+// frames and plays for T seconds. After a stall the missed frames are asked for at once (they
+// repeat the picture), up to one second of them; a longer stall is skipped.
 //
 // Stopping closes the file first and sets the terminated flag after, both on the GUI thread, and
 // a write that was already asked for checks the flag again: no frame reaches the file after the
@@ -20,8 +26,6 @@ class LivePicture;
 class SaveAviThread final : public QThread {
     Q_OBJECT
 public:
-    static constexpr int pauseMs = 28;
-
     // Creates the file at fileName for the live picture and starts the thread. Create it on the
     // GUI thread; previewWidth (the capture width asked for) picks the frame rate.
     SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth);
