@@ -213,9 +213,11 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->ui().Panel2->isVisible(); }, 5000));
     EXPECT_EQ(window->recorder().Recording(), 0);
     EXPECT_TRUE(window->ui().Photo1->isEnabled()); // the controls are usable again
-    EXPECT_EQ(window->ui().VideoList->imageCount(), 0);
     const QStringList videos = QDir(window->values().VideoFolder).entryList({"*.avi"});
     ASSERT_EQ(videos.size(), 1);
+    // The recording the loss ended is listed, so the user can find it.
+    ASSERT_EQ(window->ui().VideoList->imageCount(), 1);
+    EXPECT_EQ(window->ui().VideoList->imageFileName(0), window->values().VideoFolder + videos[0]);
 
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
@@ -225,9 +227,17 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_TRUE(probe.readAllStandardOutput().startsWith("rawvideo,"));
 
-    window.reset(); // the stores hold the photos for the next start
+    // A recording the closing window ends is listed too, and kept for the next start.
+    registry->plug(device);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->Capture() && window->Capture()->Running(); }, 5000));
+    window->Video1Click();
+    ASSERT_EQ(window->recorder().Recording(), 1);
+    QTest::qWait(300);
+    window.reset(); // the stores hold the photos and videos for the next start
     TwndMain again(DeviceBackends::virtualDevices(registry));
     EXPECT_EQ(again.ui().MView1->imageCount(), 2);
+    EXPECT_EQ(again.ui().VideoList->imageCount(), 2);
 }
 
 TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {

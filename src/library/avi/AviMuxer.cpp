@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -35,8 +36,9 @@ quint16 clampU16(int value) {
 
 } // namespace
 
-AviMuxer::AviMuxer(qint64 segmentBytes)
-    : segmentBytes_(segmentBytes) {}
+AviMuxer::AviMuxer(qint64 segmentBytes, qint64 minimumFreeBytes)
+    : segmentBytes_(segmentBytes)
+    , minimumFreeBytes_(minimumFreeBytes) {}
 
 AviMuxer::~AviMuxer() {
     finish();
@@ -198,6 +200,10 @@ bool AviMuxer::appendFrame(const uchar* chunk) {
         stopped_ = true;
         return false;
     }
+    if (!roomForFrame()) {
+        stopped_ = true;
+        return false;
+    }
     const quint32 next = current_.frames + 1;
     if (current_.frames > 0 &&
         frameEnd(next) + trailerBytes(next) - current_.riffPos > segmentBytes_) {
@@ -217,6 +223,16 @@ bool AviMuxer::appendFrame(const uchar* chunk) {
     if (!writeProgress())
         stopped_ = true;
     return true;
+}
+
+bool AviMuxer::roomForFrame() const {
+    if (minimumFreeBytes_ <= 0)
+        return true;
+    struct statvfs volume;
+    if (::fstatvfs(file_.handle(), &volume) != 0)
+        return true; // a file system that cannot tell is left to its own errors
+    const qint64 free = qint64(volume.f_bavail) * qint64(volume.f_frsize);
+    return free - chunkBytes() - trailerBytes(current_.frames + 1) >= minimumFreeBytes_;
 }
 
 bool AviMuxer::writeProgress() {

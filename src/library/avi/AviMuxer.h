@@ -14,15 +14,16 @@
 //
 // While frames are appended, the segment and header sizes are brought up to date after each
 // frame, so a file whose writer was killed still describes every frame that reached the disk.
-// Once a write fails (disk full, file too large, device gone) nothing more is appended, and
-// finish() still ends the file validly, giving up frames at the end if the indexes need room.
+// Once a write fails (disk full, file too large, device gone), or a frame would leave less than
+// minimumFreeBytes free on the file system, nothing more is appended, and finish() still ends
+// the file validly, giving up frames at the end if the indexes need room.
 //
 // Not thread-safe: one thread at a time.
 class AviMuxer {
 public:
     static constexpr qint64 defaultSegmentBytes = qint64(1) << 30;
 
-    explicit AviMuxer(qint64 segmentBytes = defaultSegmentBytes);
+    explicit AviMuxer(qint64 segmentBytes = defaultSegmentBytes, qint64 minimumFreeBytes = 0);
     ~AviMuxer();
     AviMuxer(const AviMuxer&) = delete;
     AviMuxer& operator=(const AviMuxer&) = delete;
@@ -64,6 +65,7 @@ private:
         return writeAt(pos, data.data(), data.size());
     }
     bool writeU32At(qint64 pos, quint32 value);
+    bool roomForFrame() const;
     bool writeHeader();
     bool writeProgress();
     bool writeSegmentTrailer();
@@ -82,6 +84,7 @@ private:
 
     QFile file_;
     qint64 segmentBytes_;
+    qint64 minimumFreeBytes_;
     int width_ = 0;
     int height_ = 0;
     int rate_ = 0;

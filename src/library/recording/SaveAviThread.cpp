@@ -6,10 +6,12 @@
 #include <chrono>
 #include <thread>
 
-SaveAviThread::SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth)
+SaveAviThread::SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth,
+                             AviWriter::Limits limits)
     : FileName(fileName)
     , picture_(picture)
-    , rate_(frameRateFor(previewWidth)) {
+    , rate_(frameRateFor(previewWidth))
+    , writer_(limits) {
     // Deleted on the GUI thread once run() has returned.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     synchronize(this, [this] { OpenAviFile(); });
@@ -43,6 +45,10 @@ void SaveAviThread::WriteFrame() {
             return;
     }
     writer_.writeFrame(picture_->image());
+    if (writer_.stopped() && !fullReported_) {
+        fullReported_ = true;
+        emit fileFull();
+    }
 }
 
 void SaveAviThread::CloseAviFile() {

@@ -28,7 +28,8 @@ class SaveAviThread final : public QThread {
 public:
     // Creates the file at fileName for the live picture and starts the thread. Create it on the
     // GUI thread; previewWidth (the capture width asked for) picks the frame rate.
-    SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth);
+    SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth,
+                  AviWriter::Limits limits = {});
     ~SaveAviThread() override;
 
     // 30 frames a second, 15 above a preview width of 640.
@@ -48,6 +49,11 @@ public:
     qint64 framesWritten() const { return writer_.framesWritten(); }
     qint64 framesDropped() const { return writer_.framesDropped(); }
 
+signals:
+    // The file takes no more frames (the disk is full, the file cannot grow, or the free space
+    // reached its floor); emitted once, on the GUI thread.
+    void fileFull();
+
 protected:
     void run() override;
 
@@ -60,4 +66,5 @@ private:
     AviWriter writer_;
     // No picture yet at the start: the file is made with the first one.
     bool openWithFirstPicture_ = false;
+    bool fullReported_ = false;
 };

@@ -10,8 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -227,7 +232,7 @@ TEST(VideoRecorderCommand, StopThenStartInTheSameSecondKeepsBothRecordings) {
         expectPlayable(rig.VideoFolder + f, 320, 240, "30/1");
 }
 
-TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
+TEST(VideoRecorderCommand, AbortLeavesAClosedFileListedWhenItHoldsAFrame) {
     RecorderRig rig(640, 480);
     ASSERT_TRUE(rig.microscope.waitForPicture());
     rig.recorder.Video1Click();
@@ -239,7 +244,11 @@ TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
     EXPECT_EQ(rig.recorder.Recording(), 0);
     EXPECT_EQ(rig.recorder.AviThread(), nullptr);
     EXPECT_FALSE(rig.ui.Timer1->isActive());
-    EXPECT_EQ(rig.ui.VideoList->imageCount(), 0);
+    // Listed as a stopped recording is, so the user finds it.
+    ASSERT_EQ(rig.ui.VideoList->imageCount(), 1);
+    EXPECT_EQ(rig.ui.VideoList->imageFileName(0), path);
+    EXPECT_EQ(rig.ui.VideoList->imageInfoText(0), QFileInfo(path).fileName());
+    EXPECT_FALSE(rig.ui.VideoList->thumbnail(0).isNull());
     // Nothing is announced: the controls keep their recording state.
     EXPECT_EQ(rig.stopped, 0);
     expectPlayable(path, 640, 480, "30/1");
@@ -249,6 +258,60 @@ TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
     pumpEvents(200);
     EXPECT_TRUE(thread.isNull());
     EXPECT_EQ(QFileInfo(path).size(), size);
+
+    // Ended before its first frame: nothing to find, nothing listed.
+    rig.recorder.Video1Click();
+    rig.recorder.AbortRecording();
+    EXPECT_EQ(rig.ui.VideoList->imageCount(), 1);
+}
+
+// Writes beyond this many bytes fail as on a full disk, for every thread of the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(VideoRecorderCommand, AFileThatTakesNoMoreEndsTheRecordingAsAStopDoes) {
+    constexpr qint64 frameBytes = 640 * 480 * 3;
+    for (const bool diskFull : {true, false}) {
+        SCOPED_TRACE(diskFull ? "the file cannot grow" : "the free space reaches its floor");
+        RecorderRig rig(640, 480);
+        ASSERT_TRUE(rig.microscope.waitForPicture());
+        std::optional<FileSizeLimit> limit;
+        if (diskFull) {
+            limit.emplace(rlim_t(12 * frameBytes));
+        } else {
+            // Leave free only what is there now less about twelve frames.
+            const QStorageInfo volume(rig.VideoFolder);
+            AviWriter::Limits limits;
+            limits.minimumFreeBytes = volume.bytesAvailable() - 12 * frameBytes;
+            rig.recorder.setWriterLimits(limits);
+        }
+        rig.recorder.Video1Click();
+        const QString path = rig.recorder.AviThread()->FileName;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.recorder.Recording() == 0; }, 10000));
+        limit.reset();
+        EXPECT_EQ(rig.stopped, 1);
+        EXPECT_FALSE(rig.ui.Timer1->isActive());
+        ASSERT_EQ(rig.ui.VideoList->imageCount(), 1);
+        EXPECT_EQ(rig.ui.VideoList->imageFileName(0), path);
+        EXPECT_LE(QFileInfo(path).size(), 13 * frameBytes);
+        expectPlayable(path, 640, 480, "30/1");
+    }
 }
 
 TEST(VideoRecorderCommand, DestroyingTheRecorderWhileRecordingClosesTheFile) {
