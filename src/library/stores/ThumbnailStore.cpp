@@ -65,6 +65,10 @@ private:
 
 using Status = ThumbnailStore::Status;
 
+// What SQLite keeps beside a database: a rollback journal, or a write-ahead log and its index.
+const QLatin1String sideFiles[] = {QLatin1String("-journal"), QLatin1String("-wal"),
+                                   QLatin1String("-shm")};
+
 // Reads a single-integer pragma; nullopt with why set when the file gives no answer.
 std::optional<sqlite3_int64> pragmaValue(const Database& db, const char* sql, Status& why) {
     Statement s(db, sql);
@@ -238,6 +242,10 @@ bool ThumbnailStore::write(const QString& path, const QList<ThumbnailEntry>& ent
         removeSavingLeftovers(saving);
         return false;
     }
+    // Another writer's leftovers belong to the file being replaced: beside the new one SQLite
+    // would replay them into it and find it damaged.
+    for (const QLatin1String side : sideFiles)
+        QFile::remove(path + side);
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(saving).toStdString()),
                             std::filesystem::path(QFile::encodeName(path).toStdString()), error);
@@ -262,7 +270,7 @@ QString ThumbnailStore::setAside(const QString& path, Status why) {
             return {};
         // A journal left by another writer goes along: beside a new store SQLite would replay it
         // into that store, and beside the old one it may be what makes it readable again.
-        for (const QLatin1String side : {QLatin1String("-journal"), QLatin1String("-wal")})
+        for (const QLatin1String side : sideFiles)
             if (QFileInfo::exists(path + side))
                 QFile::rename(path + side, candidate + side);
         return candidate;

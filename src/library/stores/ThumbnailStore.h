@@ -16,7 +16,8 @@
 // Writing builds the whole list in a new file beside the store ("<store>.saving") inside one
 // transaction, flushes it to disk and renames it over the store. A crash or kill at any moment
 // leaves either the previous store or the new one, never a mix; a leftover ".saving" file is
-// removed by the next write and never read.
+// removed by the next write and never read. A journal, write-ahead log or its index that another
+// SQLite writer left beside the store belongs to the file being replaced and is removed first.
 //
 // Reading never decodes a thumbnail and never changes the file.
 class ThumbnailStore {
@@ -43,8 +44,8 @@ public:
 
     // Moves an unreadable store out of the way so that the next write cannot destroy what it
     // holds: to "<path>.damaged" (".newer" for a later schema version), or ".damaged.1" and so
-    // on when that name is taken; a "-journal" or "-wal" file beside it moves along. Returns the
-    // new name, or empty when it stayed where it was.
+    // on when that name is taken; a "-journal", "-wal" or "-shm" file beside it moves along.
+    // Returns the new name, or empty when it stayed where it was.
     static QString setAside(const QString& path, Status why);
 
     static QString savingName(const QString& path) { return path + QStringLiteral(".saving"); }

@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Readable failure messages.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -283,6 +286,39 @@ TEST_F(ThumbnailStoreTest, KillDuringSaveLeavesThePreviousStore) {
     ASSERT_TRUE(ThumbnailStore::write(store, previous.mid(1)));
     EXPECT_FALSE(QFileInfo::exists(ThumbnailStore::savingName(store)));
     EXPECT_EQ(ThumbnailStore::read(store).entries, previous.mid(1));
+}
+
+// Another SQLite writer that died in the middle of a transaction on the store leaves a hot
+// journal beside it; the saved list must still be the one read next time.
+TEST_F(ThumbnailStoreTest, SaveReplacesAStoreThatAnotherWriterLeftMidTransaction) {
+    const QString store = file("mv.db");
+    ASSERT_TRUE(ThumbnailStore::write(store, manyEntries(50)));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(store).constData(), &db);
+        // A tiny cache makes SQLite write changed pages into the file before the commit.
+        sqlite3_exec(
+            db,
+            "PRAGMA cache_size=2; BEGIN; DELETE FROM entries;"
+            " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+            " INSERT INTO entries SELECT i, 'x', 'y', randomblob(9000) FROM n;",
+            nullptr, nullptr, nullptr);
+        _exit(0); // dies with the transaction open
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(QFileInfo(store + "-journal").size(), 0) << "no journal left behind";
+
+    const QList<ThumbnailEntry> saved{{jpegOf(Qt::red), "/p/1.jpg", "1"},
+                                      {jpegOf(Qt::green), "/p/2.jpg", "2"}};
+    ASSERT_TRUE(ThumbnailStore::write(store, saved));
+    const ThumbnailStore::Reading reading = ThumbnailStore::read(store);
+    EXPECT_EQ(reading.status, Status::Loaded);
+    EXPECT_EQ(reading.entries, saved);
+    EXPECT_EQ(sqliteTool(store, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(sqliteTool(store, "SELECT count(*) FROM entries"), "2");
 }
 
 TEST_F(ThumbnailStoreTest, SaveWhereNoFolderIsFailsCleanly) {
