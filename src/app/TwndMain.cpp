@@ -417,7 +417,12 @@ void TwndMain::LoadLngStrings() {
 
 void TwndMain::chooseLanguage(const char* languageName, QAction* item) {
     values_.LanguageName = QLatin1String(languageName);
-    LoadLngFile(values_.ProgramFolder, values_.LanguageName);
+    // A file that cannot be loaded would blank the menus: English instead, as at start-up.
+    if (LoadLngFile(values_.ProgramFolder, values_.LanguageName) == 0) {
+        values_.LanguageName = QStringLiteral("English");
+        LoadLngFile(values_.ProgramFolder, values_.LanguageName);
+        item = ui_.English1;
+    }
     LoadLngStrings();
     item->setChecked(true);
 }

@@ -89,7 +89,8 @@ TEST_F(MainWindowFixture, SettingsReachTheWindowAndComeBack) {
         EXPECT_FALSE(window.ui().Off1->isChecked());
         EXPECT_EQ(window.values().PhotoFolder, home.path() + "/mine/");
         EXPECT_TRUE(QFileInfo(home.path() + "/mine").isDir());
-        EXPECT_EQ(window.values().LanguageName, "german");
+        // No language file of exactly that name: English, which is saved back.
+        EXPECT_EQ(window.values().LanguageName, "English");
         EXPECT_EQ(window.values().SkinNumber, 7);
     }
     const QByteArray text = settingsText();
