@@ -181,8 +181,10 @@ ThumbnailStore::Reading ThumbnailStore::read(const QString& path) {
     if (!QFileInfo::exists(path))
         return reading;
 
+    // Read-write when the file allows it, so that SQLite can roll back a change that a crash
+    // interrupted (its journal beside the store) instead of failing on it.
     Database db;
-    if (!db.open(path, SQLITE_OPEN_READONLY)) {
+    if (!db.open(path, SQLITE_OPEN_READWRITE) && !db.open(path, SQLITE_OPEN_READONLY)) {
         reading.status = Status::Damaged;
         return reading;
     }
@@ -255,6 +257,24 @@ bool ThumbnailStore::write(const QString& path, const QList<ThumbnailEntry>& ent
     }
     flushToDisk(QFileInfo(path).absolutePath(), true);
     return true;
+}
+
+bool ThumbnailStore::setAsideSideFiles(const QString& path) {
+    bool moved = false;
+    for (const QLatin1String side : sideFiles) {
+        const QString file = path + side;
+        if (!QFileInfo::exists(file))
+            continue;
+        for (int n = 0; n < 100; ++n) {
+            const QString candidate = file + QStringLiteral(".stray") +
+                                      (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+            if (QFileInfo::exists(candidate))
+                continue;
+            moved = QFile::rename(file, candidate) || moved;
+            break;
+        }
+    }
+    return moved;
 }
 
 QString ThumbnailStore::setAside(const QString& path, Status why) {

@@ -19,7 +19,8 @@
 // removed by the next write and never read. A journal, write-ahead log or its index that another
 // SQLite writer left beside the store belongs to the file being replaced and is removed first.
 //
-// Reading never decodes a thumbnail and never changes the file.
+// Reading never decodes a thumbnail. It changes the file only to roll back a change that a crash
+// interrupted, as SQLite does on opening a store beside its journal.
 class ThumbnailStore {
 public:
     static constexpr int schemaVersion = 1;
@@ -47,6 +48,10 @@ public:
     // on when that name is taken; a "-journal", "-wal" or "-shm" file beside it moves along.
     // Returns the new name, or empty when it stayed where it was.
     static QString setAside(const QString& path, Status why);
+
+    // Moves a "-journal", "-wal" or "-shm" file beside the store out of the way, to
+    // "<name>.stray" (".stray.1" and so on when taken). True when one was moved.
+    static bool setAsideSideFiles(const QString& path);
 
     static QString savingName(const QString& path) { return path + QStringLiteral(".saving"); }
 

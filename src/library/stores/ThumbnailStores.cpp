@@ -30,6 +30,10 @@ void LoadThumbnailStore(const QString& path, ThumbnailList& list) {
     ThumbnailStore::Reading reading = ThumbnailStore::read(path);
     if (reading.status == ThumbnailStore::Status::Missing)
         return;
+    // A stray journal or log that no writer can account for is what stands in the way, not the
+    // store's own pages: it goes aside, and the store is read again.
+    if (reading.status != ThumbnailStore::Status::Loaded && ThumbnailStore::setAsideSideFiles(path))
+        reading = ThumbnailStore::read(path);
     if (reading.status != ThumbnailStore::Status::Loaded) {
         list.clear();
         ThumbnailStore::setAside(path, reading.status);

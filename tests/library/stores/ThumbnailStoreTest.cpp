@@ -244,6 +244,32 @@ TEST_F(ThumbnailStoreTest, UnreadableStoreGivesEmptyListAndIsSetAside) {
     }
 }
 
+TEST_F(ThumbnailStoreTest, GarbageBesideASoundStoreIsSetAsideAndTheStoreRead) {
+    QList<ThumbnailEntry> entries = manyEntries(40);
+    for (ThumbnailEntry& e : entries)
+        e.fileName = touch(e.infoText + ".jpg"); // files that exist, so none is pruned
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(side);
+        QTemporaryDir folder;
+        const QString store = folder.filePath("mv.db");
+        ASSERT_TRUE(ThumbnailStore::write(store, entries));
+        QByteArray garbage(20000, Qt::Uninitialized);
+        QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(garbage.data()), 5000);
+        writeFile(store + side, garbage);
+        for (const char* other : {"-journal", "-wal", "-shm"})
+            if (QByteArray(other) != side && QByteArray(side) == "-shm")
+                writeFile(store + other, garbage); // all three at once, for the index
+
+        ThumbnailList list;
+        ThumbnailStores::LoadThumbnailStore(store, list);
+        EXPECT_EQ(list.imageCount(), entries.size());
+        EXPECT_TRUE(QFileInfo::exists(store));
+        EXPECT_FALSE(QFileInfo::exists(store + ".damaged"));
+        EXPECT_FALSE(QFileInfo::exists(store + side));
+        EXPECT_EQ(sqliteTool(store, "SELECT count(*) FROM entries"), "40");
+    }
+}
+
 TEST_F(ThumbnailStoreTest, SettingAsideNeverReplacesAnEarlierOneAndTakesItsJournal) {
     const QString store = file("mv.db");
     writeFile(store, "first");
