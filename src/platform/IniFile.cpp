@@ -1,7 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "platform/SafeSaveFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <optional>
@@ -248,10 +249,6 @@ QByteArray IniFile::encoded() const {
 }
 
 void IniFile::save() const {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniWriteError(path_);
-    const QByteArray bytes = encoded();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!SafeSaveFile::save(path_, encoded()))
         throw IniWriteError(path_);
 }

@@ -3,6 +3,7 @@
 #include "capture/LiveFormat.h"
 #include "capture/LivePicture.h"
 #include "library/recording/SaveAviThread.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailCodec.h"
 #include "platform/thumbs/ThumbnailList.h"
@@ -13,7 +14,6 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -48,12 +48,12 @@ QIcon withRedDot(const QIcon& icon) {
 // The still of the start, replaced whole; when it cannot be made, an older still is removed so
 // that the entry gets no thumbnail rather than another recording's.
 void saveStill(const QImage& picture, const QString& path) {
-    QSaveFile file(path);
-    if (!picture.isNull() && file.open(QIODevice::WriteOnly)) {
-        QImageWriter writer(&file, "bmp");
+    SafeSaveFile file(path);
+    if (!picture.isNull() && file.open()) {
+        QImageWriter writer(file.device(), "bmp");
         if (writer.write(picture) && file.commit())
             return;
-        file.cancelWriting();
+        file.cancel();
     }
     QFile::remove(path);
 }

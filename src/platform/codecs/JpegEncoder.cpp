@@ -1,6 +1,7 @@
 #include "platform/codecs/JpegEncoder.h"
 
-#include <QSaveFile>
+#include "platform/SafeSaveFile.h"
+
 #include <algorithm>
 #include <climits>
 #include <turbojpeg.h>
@@ -118,20 +119,7 @@ bool JpegEncoder::save(const QImage& picture, const QString& path, int quality) 
     unsigned long size = 0;
     if (!compress(picture, quality, size))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = file.errorString();
-        return false;
-    }
-    if (file.write(reinterpret_cast<const char*>(buffer_), qint64(size)) != qint64(size)) {
-        error_ = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    // commit() flushes, syncs and renames; on failure it removes the temporary file.
-    if (!file.commit()) {
-        error_ = file.errorString();
-        return false;
-    }
-    return true;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(buffer_), qsizetype(size));
+    return SafeSaveFile::save(path, bytes, &error_);
 }

@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -191,5 +193,24 @@ TEST(PhotoCaptureCommand, NothingIsSavedOrListedWhenThePhotoCannotBeTaken) {
         EXPECT_EQ(rig.MView1.imageCount(), 0) << c.why;
         EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before)
             << c.why;
+    }
+}
+
+TEST(PhotoCaptureCommand, APhotoTheDiskCannotHoldIsNeitherLeftNorListed) {
+    // Smaller and larger than Qt's 16 KiB write buffer: the first fails only at the last flush.
+    for (const QSize size : {QSize(64, 48), QSize(640, 480)}) {
+        PhotoRig rig;
+        rig.showPattern(size.width(), size.height());
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 2048;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        rig.photo.Photo1Click();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(rig.MView1.imageCount(), 0) << size.width();
+        EXPECT_TRUE(rig.files().isEmpty()) << size.width();
     }
 }
