@@ -43,6 +43,19 @@ public:
     // False when the store could not be written; the previous file is then untouched.
     static bool write(const QString& path, const QList<ThumbnailEntry>& entries);
 
+    // One change to a store in place, as one transaction: a crash or kill at any moment leaves
+    // the store with or without the whole change (SQLite rolls back an interrupted one when the
+    // store is next opened). Each first checks that the store at path is a thumbnail store of
+    // this version whose entries where the change goes are the list's; otherwise, or when the
+    // change cannot be written, it changes nothing and is false, and the caller writes the whole
+    // list instead.
+    //
+    // Appends after the store's last entry, which must be `after` (none: the store is empty).
+    static bool appendEntries(const QString& path, const ThumbnailEntry* after,
+                              const QList<ThumbnailEntry>& entries);
+    // Removes the entries from position first of the list's order on, which must be `removed`.
+    static bool removeEntries(const QString& path, int first, const QList<ThumbnailEntry>& removed);
+
     // Moves an unreadable store out of the way so that the next write cannot destroy what it
     // holds: to "<path>.damaged" (".newer" for a later schema version), or ".damaged.1" and so
     // on when that name is taken; a "-journal", "-wal" or "-shm" file beside it moves along.

@@ -41,6 +41,10 @@ void LoadThumbnailStore(const QString& path, ThumbnailList& list) {
     }
     list.setEntries(reading.entries);
     pruneMissingFiles(list);
+    // The store follows the list change by change from here on, so it must hold the same
+    // entries: what was dropped goes from the file too.
+    if (list.imageCount() != reading.entries.size())
+        save(path, list);
 }
 
 bool save(const QString& path, const ThumbnailList& list) {

@@ -347,6 +347,29 @@ TEST_F(ThumbnailStoreTest, SaveReplacesAStoreThatAnotherWriterLeftMidTransaction
     EXPECT_EQ(sqliteTool(store, "SELECT count(*) FROM entries"), "2");
 }
 
+TEST_F(ThumbnailStoreTest, InPlaceChangesApplyOnlyToTheListTheStoreHolds) {
+    const QString store = file("mv.db");
+    const QList<ThumbnailEntry> entries = manyEntries(5);
+    ASSERT_TRUE(ThumbnailStore::write(store, entries));
+    const QList<ThumbnailEntry> added{{jpegOf(Qt::red), "/p/new.jpg", "new"}};
+
+    // Not where the list says: nothing changes.
+    EXPECT_FALSE(ThumbnailStore::appendEntries(store, &entries[3], added));
+    EXPECT_FALSE(ThumbnailStore::appendEntries(store, nullptr, added));
+    EXPECT_FALSE(ThumbnailStore::removeEntries(store, 1, {entries[2]}));
+    EXPECT_FALSE(ThumbnailStore::removeEntries(store, 4, {entries[4], entries[4]}));
+    EXPECT_FALSE(ThumbnailStore::appendEntries(file("none.db"), nullptr, added));
+    EXPECT_EQ(ThumbnailStore::read(store).entries, entries);
+
+    ASSERT_TRUE(ThumbnailStore::appendEntries(store, &entries[4], added));
+    ASSERT_TRUE(ThumbnailStore::removeEntries(store, 1, entries.mid(1, 2)));
+    const QList<ThumbnailEntry> expected{entries[0], entries[3], entries[4], added[0]};
+    EXPECT_EQ(ThumbnailStore::read(store).entries, expected);
+    ASSERT_TRUE(ThumbnailStore::appendEntries(store, &added[0], entries.mid(0, 1)));
+    EXPECT_EQ(ThumbnailStore::read(store).entries, expected + entries.mid(0, 1));
+    EXPECT_EQ(sqliteTool(store, "PRAGMA integrity_check"), "ok");
+}
+
 TEST_F(ThumbnailStoreTest, SaveWhereNoFolderIsFailsCleanly) {
     const QString store = file("missing-folder/mv.db");
     EXPECT_FALSE(ThumbnailStore::write(store, manyEntries(3)));
