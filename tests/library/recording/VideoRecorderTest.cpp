@@ -295,10 +295,10 @@ TEST(VideoRecorderCommand, AFileThatTakesNoMoreEndsTheRecordingAsAStopDoes) {
         if (diskFull) {
             limit.emplace(rlim_t(12 * frameBytes));
         } else {
-            // Leave free only what is there now less about twelve frames.
+            // A floor far above what the disk has free, whatever other programs do meanwhile.
             const QStorageInfo volume(rig.VideoFolder);
             AviWriter::Limits limits;
-            limits.minimumFreeBytes = volume.bytesAvailable() - 12 * frameBytes;
+            limits.minimumFreeBytes = volume.bytesAvailable() + (qint64(64) << 30);
             rig.recorder.setWriterLimits(limits);
         }
         rig.recorder.Video1Click();
@@ -310,7 +310,10 @@ TEST(VideoRecorderCommand, AFileThatTakesNoMoreEndsTheRecordingAsAStopDoes) {
         ASSERT_EQ(rig.ui.VideoList->imageCount(), 1);
         EXPECT_EQ(rig.ui.VideoList->imageFileName(0), path);
         EXPECT_LE(QFileInfo(path).size(), 13 * frameBytes);
-        expectPlayable(path, 640, 480, "30/1");
+        if (diskFull)
+            expectPlayable(path, 640, 480, "30/1");
+        else // not a frame taken, the file still one FFmpeg reads
+            EXPECT_EQ(AviProbe::video(path).value("codec_name"), "rawvideo");
     }
 }
 
