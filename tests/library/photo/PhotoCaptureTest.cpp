@@ -6,6 +6,7 @@
 #include "platform/capture/CaptureFactory.h"
 #include "platform/capture/virtual/VirtualFramePainter.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -201,15 +200,10 @@ TEST(PhotoCaptureCommand, APhotoTheDiskCannotHoldIsNeitherLeftNorListed) {
     for (const QSize size : {QSize(64, 48), QSize(640, 480)}) {
         PhotoRig rig;
         rig.showPattern(size.width(), size.height());
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = 2048;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        rig.photo.Photo1Click();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        {
+            FileSizeLimit limit(2048);
+            rig.photo.Photo1Click();
+        }
         EXPECT_EQ(rig.MView1.imageCount(), 0) << size.width();
         EXPECT_TRUE(rig.files().isEmpty()) << size.width();
     }

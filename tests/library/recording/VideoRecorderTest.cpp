@@ -6,6 +6,7 @@
 #include "capture/LiveFormat.h"
 #include "library/recording/SaveAviThread.h"
 #include "platform/capture/virtual/VirtualFramePainter.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +14,8 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -264,26 +263,6 @@ TEST(VideoRecorderCommand, AbortLeavesAClosedFileListedWhenItHoldsAFrame) {
     rig.recorder.AbortRecording();
     EXPECT_EQ(rig.ui.VideoList->imageCount(), 1);
 }
-
-// Writes beyond this many bytes fail as on a full disk, for every thread of the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST(VideoRecorderCommand, AFileThatTakesNoMoreEndsTheRecordingAsAStopDoes) {
     constexpr qint64 frameBytes = 640 * 480 * 3;

@@ -1,15 +1,14 @@
 #include "platform/codecs/JpegDecoder.h"
 #include "platform/codecs/JpegEncoder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -118,26 +117,6 @@ TEST(JpegCodec, SavingOverAnExistingFileReplacesIt) {
     EXPECT_EQ(JpegDecoder().load(path).size(), QSize(64, 48));
     EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("photo.jpg")});
 }
-
-// Writes beyond this many bytes fail as on a full disk (root ignores permissions, not this).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST(JpegCodec, AFailedSaveLeavesNothingAndKeepsTheOldFile) {
     QTemporaryDir folder;
