@@ -1,5 +1,5 @@
 // The photo command's JPEG work on a 2592 × 1944 live picture at quality 100, each against
-// libjpeg-turbo doing the same work in the same run (4:2:0, accurate integer DCT, baseline
+// libjpeg-turbo doing the same work in the same run (4:4:4, accurate integer DCT, baseline
 // Huffman coding, from the same 32-bit pixels). Files go to a temporary folder under TMPDIR.
 //
 //   Photo/encode        JpegEncoder::encode: the compression alone, into memory
@@ -8,7 +8,7 @@
 //                       temporary file that is flushed to disk and renamed over the photo's name
 //   Turbo/save          tjCompress2, then its bytes written through the same path (QSaveFile:
 //                       a temporary file, flushed to disk, renamed)
-//   Cjpeg/process       `cjpeg -quality 100 -sample 2x2 -dct int -outfile ... frame.ppm` started
+//   Cjpeg/process       `cjpeg -quality 100 -sample 1x1 -dct int -outfile ... frame.ppm` started
 //                       and waited for as a process (posix_spawn), reading the same pixels from a
 //                       PPM file that sits in the page cache
 //   Libjpeg/inprocess   the same compression through libjpeg's own API in this process, from the
@@ -132,7 +132,7 @@ class TurboCompressor {
 public:
     TurboCompressor()
         : handle_(tjInitCompress())
-        , capacity_(tjBufSize(width, height, TJSAMP_420))
+        , capacity_(tjBufSize(width, height, TJSAMP_444))
         , buffer_(tjAlloc(int(capacity_))) {}
     ~TurboCompressor() {
         tjFree(buffer_);
@@ -144,7 +144,7 @@ public:
         const int pixelFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
         if (!handle_ || !buffer_ ||
             tjCompress2(handle_, picture.constBits(), picture.width(), int(picture.bytesPerLine()),
-                        picture.height(), pixelFormat, &buffer_, &size, TJSAMP_420, 100,
+                        picture.height(), pixelFormat, &buffer_, &size, TJSAMP_444, 100,
                         TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT) != 0)
             return {};
         return QByteArrayView(reinterpret_cast<const char*>(buffer_), qsizetype(size));
@@ -192,7 +192,7 @@ void cjpegProcess(benchmark::State& state) {
     const QByteArray program = f.cjpeg.toLocal8Bit(), out = f.cjpegPath.toLocal8Bit(),
                      in = f.ppmPath.toLocal8Bit();
     const char* argv[] = {
-        program.constData(), "-quality",      "100",          "-sample", "2x2", "-dct", "int",
+        program.constData(), "-quality",      "100",          "-sample", "1x1", "-dct", "int",
         "-outfile",          out.constData(), in.constData(), nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
@@ -224,8 +224,10 @@ void libjpegInProcess(benchmark::State& state) {
         cinfo.image_height = height;
         cinfo.input_components = 3;
         cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo); // 4:2:0, islow DCT, baseline, standard tables: as cjpeg
+        jpeg_set_defaults(&cinfo); // islow DCT, baseline, standard tables: as cjpeg
         jpeg_set_quality(&cinfo, 100, TRUE);
+        for (int c = 0; c < cinfo.num_components; ++c) // -sample 1x1: full chroma
+            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
         jpeg_start_compress(&cinfo, TRUE);
         while (cinfo.next_scanline < cinfo.image_height) {
             JSAMPROW row = reinterpret_cast<JSAMPROW>(f.rgb.data() +
@@ -267,13 +269,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nPhoto at %dx%d, quality 100, 4:2:0 (medians of this run):\n", width, height);
+    std::printf("\nPhoto at %dx%d, quality 100, 4:4:4 (medians of this run):\n", width, height);
     bool met = reporter.printRatio("encode into memory / tjCompress2 into memory", "Photo/encode",
                                    "Turbo/encode", 1.1);
     met &= reporter.printRatio("save / tjCompress2 + the same synced write", "Photo/save",
                                "Turbo/save", 1.1);
     met &= reporter.printRatio("save (encode, write, sync, rename) / cjpeg", "Photo/save",
                                "Cjpeg/process", 1.15);
+    reporter.printRatio("save / libjpeg in this process", "Photo/save", "Libjpeg/inprocess");
     reporter.printRatio("encode alone / libjpeg in this process", "Photo/encode",
                         "Libjpeg/inprocess");
 

@@ -1,16 +1,17 @@
 // Recording the live picture of the virtual microscope with the real pacing thread, against the
-// 28 ms pacing alone, in the same run. Files go to a temporary folder under TMPDIR.
+// same pacing with an empty request, in the same run. Files go to a temporary folder under TMPDIR.
 //
-//   Pacing/<size>      the pacing loop with an empty request: what 28 ms of sleep plus a blocking
-//                      call to the GUI thread allow while the microscope streams
+//   Pacing/<size>      a request per period of the file's rate, scheduled against the start, each
+//                      a blocking call to the GUI thread that does nothing, while the microscope
+//                      streams
 //   Recording/<size>   SaveAviThread recording the live picture for a few seconds; frames skipped
 //                      because the disk fell behind count as not written
 //
 // Each reports its time per frame (so the ratio is recording over pacing), frames per second,
-// and the longest time the GUI thread went without serving its event loop, as medians of a few
-// runs with their spread. The GUI thread waits in its event loop throughout, as the program's
-// does. Goal: recording keeps at least 90 % of the frames a second that the pacing alone gets
-// in the same process (time per frame at most 1.11× the pacing's).
+// frames against the elapsed time × the file's rate, and the longest time the GUI thread went
+// without serving its event loop, as medians of a few runs. The GUI thread waits in its event
+// loop throughout, as the program's does. Goals, at both sizes: the recording holds elapsed ×
+// rate frames within 1 %, and the GUI thread never stalls over 50 ms.
 
 #include "../pipeline/RatioReporter.h"
 #include "capture/LivePicture.h"
@@ -27,12 +28,14 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 constexpr int recordMs = 4000;
-constexpr double nominalFps = 1000.0 / SaveAviThread::pauseMs;
 
 // The virtual microscope's specimen streaming into the live picture, as the live pipeline copies
 // it.
@@ -97,22 +100,25 @@ void waitUntilGone(QObject* object) {
     loop.exec();
 }
 
-void report(benchmark::State& state, double seconds, qint64 frames, double stallMs) {
+void report(benchmark::State& state, double seconds, qint64 frames, int rate, double stallMs) {
     state.SetIterationTime(frames > 0 ? seconds / double(frames) : seconds);
     state.counters["frames_per_s"] = frames / seconds;
-    state.counters["pct_of_1000/28"] = 100.0 * frames / seconds / nominalFps;
+    state.counters["pct_of_rate"] = 100.0 * frames / (seconds * rate);
     state.counters["max_gui_stall_ms"] = stallMs;
 }
 
 void pacing(benchmark::State& state, int width, int height) {
     LiveView live(width, height);
     QObject receiver;
+    const int rate = SaveAviThread::frameRateFor(width);
     for (auto _ : state) {
         std::atomic<bool> stop = false;
         std::atomic<qint64> served = 0;
         QThread* worker = QThread::create([&] {
-            while (!stop.load()) {
-                QThread::msleep(SaveAviThread::pauseMs);
+            const auto start = std::chrono::steady_clock::now();
+            for (qint64 frame = 0; !stop.load(); ++frame) {
+                std::this_thread::sleep_until(
+                    start + std::chrono::nanoseconds(frame * 1'000'000'000 / rate));
                 if (!stop.load())
                     QMetaObject::invokeMethod(
                         &receiver, [&] { served.fetch_add(1); }, Qt::BlockingQueuedConnection);
@@ -128,7 +134,7 @@ void pacing(benchmark::State& state, int width, int height) {
         stop.store(true);
         QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
         waitUntilGone(worker);
-        report(state, seconds, frames, watch.longestMs());
+        report(state, seconds, frames, rate, watch.longestMs());
     }
 }
 
@@ -149,7 +155,7 @@ void recording(benchmark::State& state, int width, int height) {
         const double stall = watch.longestMs();
         recorder->StopRecording(); // closing waits for the disk; not part of the pace
         waitUntilGone(thread);
-        report(state, seconds, frames, stall);
+        report(state, seconds, frames, SaveAviThread::frameRateFor(width), stall);
         state.counters["dropped"] = double(dropped);
     }
 }
@@ -188,16 +194,22 @@ int main(int argc, char** argv) {
     for (const auto& s : sizes) {
         const std::string pace = std::string("Pacing/") + s.name;
         const std::string rec = std::string("Recording/") + s.name;
-        met &= reporter.printRatio(std::string(s.name) + " time per frame, recording / pacing", rec,
-                                   pace, 1.0 / 0.9);
-        std::printf("  %-48s %.1f frames/s against %.1f, %.0f frames dropped\n",
-                    (std::string(s.name) + " frames a second").c_str(),
-                    reporter.counter(rec, "frames_per_s"), reporter.counter(pace, "frames_per_s"),
-                    reporter.counter(rec, "dropped"));
-        std::printf("  %-48s %.1f ms against %.1f ms\n",
-                    (std::string(s.name) + " longest GUI-thread stall").c_str(),
-                    reporter.counter(rec, "max_gui_stall_ms"),
-                    reporter.counter(pace, "max_gui_stall_ms"));
+        reporter.printRatio(std::string(s.name) + " time per frame, recording / pacing", rec, pace);
+        const double pct = reporter.counter(rec, "pct_of_rate");
+        const bool paced = std::abs(pct - 100) <= 1;
+        std::printf("  %-48s %.1f frames/s at a rate of %d = %.1f%% of elapsed x rate   goal "
+                    "within 1%%: %s\n",
+                    (std::string(s.name) + " frames").c_str(),
+                    reporter.counter(rec, "frames_per_s"), SaveAviThread::frameRateFor(s.width),
+                    pct, paced ? "met" : "MISSED");
+        const double stall = reporter.counter(rec, "max_gui_stall_ms");
+        const bool smooth = stall <= 50;
+        std::printf("  %-48s %.1f ms (pacing alone %.1f ms, %.0f frames dropped)   goal <= 50 ms: "
+                    "%s\n",
+                    (std::string(s.name) + " longest GUI-thread stall").c_str(), stall,
+                    reporter.counter(pace, "max_gui_stall_ms"), reporter.counter(rec, "dropped"),
+                    smooth ? "met" : "MISSED");
+        met = met && paced && smooth;
     }
     std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");
     return 0;

@@ -8,7 +8,8 @@
 //   RawFileWrite/WxH    the frames' bytes written in frame-sized blocks and synced to the disk
 //   RecordToDisk/WxH    open, the same frames as fast as the writer takes them without skipping
 //                       one, close, synced to the disk
-//   PacedRecording/WxH  a frame every 28 ms, as the recorder paces: frames a second it reaches
+//   PacedRecording/WxH  a frame per period of the file's rate, scheduled against the start, as
+//                       the recorder paces: frames a second it reaches
 //
 // Goal: the frame conversion at most 1.1× libyuv's. Files go to a temporary folder under TMPDIR.
 #include "../pipeline/RatioReporter.h"
@@ -37,9 +38,12 @@ struct Size {
     int height;
 };
 const Size sizes[] = {{640, 480}, {1280, 1024}, {2592, 1944}};
-constexpr int pacingMs = 28;
 // Each run to disk writes about this much, whatever the frame size.
 constexpr qint64 bytesToDisk = qint64(192) << 20;
+// The recorder's file rate for a frame width.
+int rateFor(int width) {
+    return width > 640 ? 15 : 30;
+}
 
 std::string sizeName(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
@@ -171,7 +175,8 @@ void recordToDisk(benchmark::State& state, int width, int height) {
     }
 }
 
-// The recorder's pace: one frame every 28 ms, the longest call and the frames that made it.
+// The recorder's pace: one frame per period of the file's rate, scheduled against the start; the
+// longest call and the frames that made it.
 void pacedRecording(benchmark::State& state, int width, int height) {
     QTemporaryDir dir;
     const QImage image = picture(width, height);
@@ -179,10 +184,12 @@ void pacedRecording(benchmark::State& state, int width, int height) {
     for (auto _ : state) {
         double longest = 0;
         AviWriter writer;
-        writer.open(dir.filePath("paced.avi"), width, height, 15);
+        const int rate = rateFor(width);
+        writer.open(dir.filePath("paced.avi"), width, height, rate);
         const auto start = Clock::now();
         for (int i = 0; i < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pacingMs));
+            std::this_thread::sleep_until(start +
+                                          std::chrono::nanoseconds(i * 1'000'000'000ll / rate));
             const auto callStart = Clock::now();
             writer.writeFrame(image);
             longest = std::max(longest, seconds(Clock::now() - callStart) * 1000);
@@ -258,12 +265,13 @@ int main(int argc, char** argv) {
     }
     for (const Size& s : {sizes[0], sizes[1]}) {
         const std::string n = sizeName(s.width, s.height);
-        const double perFrame = reporter.seconds("PacedRecording/" + n);
-        if (perFrame > 0)
-            std::printf("  %-48s %6.1f frames/s = %.0f%% of 1000/28 (spread %.1f%%)\n",
-                        (n + " paced recording").c_str(), 1 / perFrame,
-                        100 * pacingMs / 1000.0 / perFrame,
-                        100 * reporter.spread("PacedRecording/" + n));
+        const std::string paced = "PacedRecording/" + n;
+        const double fps = reporter.counter(paced, "frames_per_s");
+        if (fps > 0)
+            std::printf(
+                "  %-48s %6.1f frames/s = %.0f%% of the file's rate, longest call %.1f ms\n",
+                (n + " paced recording").c_str(), fps, 100 * fps / rateFor(s.width),
+                reporter.counter(paced, "longest_call_ms"));
     }
     std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");
     return 0;

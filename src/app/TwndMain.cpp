@@ -335,21 +335,11 @@ void TwndMain::SetRecordingMode(bool on) {
         const QString text = entryOf(18);
         c.Video1->setText(text.isEmpty() ? QStringLiteral("&Video") : text);
     }
-    QAction* const resting[] = {c.Photo1,
-                                c.N3202401,
-                                c.N6404801,
-                                c.N128010241,
-                                c.N160012002,
-                                c.N20481536,
-                                c.N25921944,
-                                c.DateTime1->menuAction(),
-                                c.On1,
-                                c.Off1,
-                                c.Capture1->menuAction(),
-                                c.skin11,
-                                c.skin21,
-                                c.skin31,
-                                c.VideoFilter1};
+    // The Capture menu stays open: it holds the one menu command that stops the recording.
+    QAction* const resting[] = {c.Photo1,     c.N3202401,    c.N6404801,  c.N128010241,
+                                c.N160012002, c.N20481536,   c.N25921944, c.DateTime1->menuAction(),
+                                c.On1,        c.Off1,        c.skin11,    c.skin21,
+                                c.skin31,     c.VideoFilter1};
     for (QAction* action : resting)
         action->setEnabled(!on);
     c.PhotoButton->setEnabled(!on);
@@ -461,7 +451,12 @@ void TwndMain::LoadLngStrings() {
 
 void TwndMain::chooseLanguage(const char* languageName, QAction* item) {
     values_.LanguageName = QLatin1String(languageName);
-    LoadLngFile(values_.ProgramFolder, values_.LanguageName);
+    // A file that cannot be loaded would blank the menus: English instead, as at start-up.
+    if (LoadLngFile(values_.ProgramFolder, values_.LanguageName) == 0) {
+        values_.LanguageName = QStringLiteral("English");
+        LoadLngFile(values_.ProgramFolder, values_.LanguageName);
+        item = ui_.English1;
+    }
     LoadLngStrings();
     item->setChecked(true);
 }

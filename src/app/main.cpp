@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(QIcon(programIcon(64)));
         TDataM skins;
         DataM = &skins;
-        auto window = std::make_unique<TwndMain>();
+        // Made before the window and so gone only after it: a second signal while the window
+        // closes and saves cannot end the process before the saves are done.
         TerminationSignals termination;
+        auto window = std::make_unique<TwndMain>();
         QObject::connect(&termination, &TerminationSignals::requested, window.get(),
                          &QWidget::close);
         window->show();

@@ -120,7 +120,7 @@ TEST_F(LanguageFixture, StartUpLanguageIsMarkedByExactName) {
 TEST_F(LanguageFixture, MissingFileLeavesOnlyBuiltInTexts) {
     startWith("Klingon");
     TwndMain w;
-    EXPECT_EQ(w.values().LanguageName, "Klingon");
+    EXPECT_EQ(w.values().LanguageName, "English"); // the fallback, though it is missing too
     EXPECT_EQ(caption(w, "File1"), "");
     EXPECT_EQ(w.ui().Label1->text(), "");
     EXPECT_EQ(caption(w, "Rotate1"), "&Rotate");
@@ -130,6 +130,32 @@ TEST_F(LanguageFixture, MissingFileLeavesOnlyBuiltInTexts) {
     EXPECT_EQ(caption(w, "DeleteAll1"), "Delete All");
     EXPECT_EQ(caption(w, "rke1"), "Turkish");
     EXPECT_TRUE(w.ui().English1->isChecked());
+}
+
+TEST_F(LanguageFixture, AFileThatCannotLoadFallsBackToEnglishAndEnglishIsSaved) {
+    language("English", {{2, "&File"}});
+    const QByteArray broken[] = {"", QByteArray("\0\x01\x02[\xff\xfe]=\n", 10),
+                                 "[Resource]\n0=zero\n[Other]\n2=elsewhere\n"};
+    for (const QByteArray& bytes : broken) {
+        QFile f(program.path() + "/Language/Dutch.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        {
+            startWith("Dutch");
+            TwndMain w;
+            EXPECT_EQ(w.values().LanguageName, "English");
+            EXPECT_EQ(caption(w, "File1"), "&File");
+            w.ui().Dutch1->trigger();
+            EXPECT_EQ(w.values().LanguageName, "English");
+            EXPECT_TRUE(w.ui().English1->isChecked());
+            EXPECT_FALSE(w.ui().Dutch1->isChecked());
+            EXPECT_EQ(caption(w, "File1"), "&File");
+        }
+        QFile settings(home.appDataFolder() + "settings.ini");
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(settings.readAll().contains("Language=English\n"));
+    }
 }
 
 TEST_F(LanguageFixture, ChoosingTheCheckedLanguageRereadsItsFile) {

@@ -89,7 +89,8 @@ TEST_F(MainWindowFixture, SettingsReachTheWindowAndComeBack) {
         EXPECT_FALSE(window.ui().Off1->isChecked());
         EXPECT_EQ(window.values().PhotoFolder, home.path() + "/mine/");
         EXPECT_TRUE(QFileInfo(home.path() + "/mine").isDir());
-        EXPECT_EQ(window.values().LanguageName, "german");
+        // No language file of exactly that name: English, which is saved back.
+        EXPECT_EQ(window.values().LanguageName, "English");
         EXPECT_EQ(window.values().SkinNumber, 7);
     }
     const QByteArray text = settingsText();
@@ -213,9 +214,11 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->ui().Panel2->isVisible(); }, 5000));
     EXPECT_EQ(window->recorder().Recording(), 0);
     EXPECT_TRUE(window->ui().Photo1->isEnabled()); // the controls are usable again
-    EXPECT_EQ(window->ui().VideoList->imageCount(), 0);
     const QStringList videos = QDir(window->values().VideoFolder).entryList({"*.avi"});
     ASSERT_EQ(videos.size(), 1);
+    // The recording the loss ended is listed, so the user can find it.
+    ASSERT_EQ(window->ui().VideoList->imageCount(), 1);
+    EXPECT_EQ(window->ui().VideoList->imageFileName(0), window->values().VideoFolder + videos[0]);
 
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
@@ -225,9 +228,17 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_TRUE(probe.readAllStandardOutput().startsWith("rawvideo,"));
 
-    window.reset(); // the stores hold the photos for the next start
+    // A recording the closing window ends is listed too, and kept for the next start.
+    registry->plug(device);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->Capture() && window->Capture()->Running(); }, 5000));
+    window->Video1Click();
+    ASSERT_EQ(window->recorder().Recording(), 1);
+    QTest::qWait(300);
+    window.reset(); // the stores hold the photos and videos for the next start
     TwndMain again(DeviceBackends::virtualDevices(registry));
     EXPECT_EQ(again.ui().MView1->imageCount(), 2);
+    EXPECT_EQ(again.ui().VideoList->imageCount(), 2);
 }
 
 TEST_F(MainWindowFixture, AButtonThatCannotBeReadIsToldOnceInTheStatusBar) {
@@ -277,21 +288,11 @@ TEST_F(MainWindowFixture, AButtonThatCanBeReadIsNotMentioned) {
 TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {
     auto window = std::make_unique<TwndMain>();
     const TwndMainUi& ui = window->ui();
-    const QList<QAction*> switched = {ui.Photo1,
-                                      ui.N3202401,
-                                      ui.N6404801,
-                                      ui.N128010241,
-                                      ui.N160012002,
-                                      ui.N20481536,
-                                      ui.N25921944,
-                                      ui.DateTime1->menuAction(),
-                                      ui.On1,
-                                      ui.Off1,
-                                      ui.Capture1->menuAction(),
-                                      ui.skin11,
-                                      ui.skin21,
-                                      ui.skin31,
-                                      ui.VideoFilter1};
+    const QList<QAction*> switched = {
+        ui.Photo1,     ui.N3202401,    ui.N6404801,  ui.N128010241,
+        ui.N160012002, ui.N20481536,   ui.N25921944, ui.DateTime1->menuAction(),
+        ui.On1,        ui.Off1,        ui.skin11,    ui.skin21,
+        ui.skin31,     ui.VideoFilter1};
     for (QAction* a : switched)
         a->setVisible(true); // a hidden action never reads as enabled
     const struct {
@@ -310,7 +311,11 @@ TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {
             EXPECT_FALSE(a->isEnabled()) << qPrintable(a->objectName());
         EXPECT_FALSE(ui.PhotoButton->isEnabled());
         EXPECT_TRUE(ui.VideoButton->isEnabled());
+        // The Capture menu holds the stop command: only its other entries rest.
+        EXPECT_TRUE(ui.Capture1->menuAction()->isEnabled());
         EXPECT_TRUE(ui.Video1->isEnabled());
+        for (QAction* a : ui.Capture1->actions())
+            EXPECT_EQ(a->isEnabled(), a == ui.Video1) << qPrintable(a->objectName());
         EXPECT_TRUE(ui.Rotate1->menuAction()->isEnabled());
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);

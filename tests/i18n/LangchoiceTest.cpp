@@ -34,13 +34,24 @@ TEST(LoadLngFile, PlacesKeysOneToHundredOnly) {
     EXPECT_FALSE(LngTable.contains("over"));
 }
 
-TEST(LoadLngFile, MissingFileOrEmptyNameGivesHundredEmptyEntries) {
+TEST(LoadLngFile, MissingFileOrEmptyNameGivesHundredEmptyEntriesAndFails) {
     LanguageFolder folder;
     folder.write("English", "[Resource]\n1=one\n");
     folder.write("", "[Resource]\n1=dot ini\n");
     LoadLngFile(folder.programFolder(), "English");
     for (const QString& name : {QString("english"), QString("Klingon")}) {
-        EXPECT_EQ(LoadLngFile(folder.programFolder(), name), 100);
+        EXPECT_EQ(LoadLngFile(folder.programFolder(), name), 0);
+        EXPECT_EQ(LngTable, QStringList(100, QString())) << name.toStdString();
+    }
+    // Files that hold no text for any key cannot be loaded either.
+    folder.write("Empty", "");
+    folder.write("Binary", QByteArray("\x7f"
+                                      "ELF\x02\x01\x01\0\0\0\xff\xfe=\x01[",
+                                      17));
+    folder.write("Other",
+                 "[Resource]\n0=zero\n101=over\n[Other]\n1=elsewhere\n[Resource]\n2=late\n");
+    for (const QString& name : {QString("Empty"), QString("Binary"), QString("Other")}) {
+        EXPECT_EQ(LoadLngFile(folder.programFolder(), name), 0) << name.toStdString();
         EXPECT_EQ(LngTable, QStringList(100, QString())) << name.toStdString();
     }
     // An empty name names the file ".ini" in the Language folder.

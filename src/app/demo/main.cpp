@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
     const int device = registry->addDevice(options.device);
     TDataM skins;
     DataM = &skins;
+    // Outlives the window, so a second signal while it closes cannot cut its saves short.
+    TerminationSignals termination;
     auto window = std::make_unique<TwndMain>(DeviceBackends::virtualDevices(registry));
     VirtualMicroscopeWindow controls(registry, device);
-    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::requested, &app, &QCoreApplication::quit);
     window->show();
     controls.move(window->frameGeometry().topRight() + QPoint(12, 0));

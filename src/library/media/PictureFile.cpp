@@ -1,5 +1,6 @@
 #include "library/media/PictureFile.h"
 
+#include "platform/SafeSaveFile.h"
 #include "platform/codecs/JpegDecoder.h"
 #include "platform/codecs/JpegEncoder.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTransform>
 
 namespace PictureFile {
@@ -62,12 +62,12 @@ bool save(const QImage& picture, const QString& path, int jpegQuality) {
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeSaveFile file(path);
+    if (!file.open())
         return false;
-    QImageWriter writer(&file, format);
+    QImageWriter writer(file.device(), format);
     if (!writer.write(picture)) {
-        file.cancelWriting();
+        file.cancel();
         return false;
     }
     return file.commit();
