@@ -10,7 +10,7 @@ extern QStringList LngTable;
 
 inline constexpr int LanguageKeyCount = 100;
 
-// Fills LngTable from the named language's file (the name is used with its case unchanged) and
+// Fills LngTable from the named language's file (LanguageFile finds it) and
 // returns the number of entries placed: 100, also for a missing file.
 int LoadLngFile(const QString& programFolder, const QString& name);
 

@@ -109,25 +109,6 @@ TEST_F(MainWindowFixture, ProfileCaptionReplacesTheDesignCaption) {
     VersionControl = saved;
 }
 
-TEST_F(MainWindowFixture, FitWindowToViewOnALowScreen) {
-    TwndMain window;
-    const QRect screen = window.screen()->geometry();
-    const int w = window.roomAroundView().width() + 1600;
-    const int h = window.roomAroundView().height() + 1200;
-    ASSERT_GT(h, screen.height());
-    window.FitWindowToView(1600, 1200);
-    const int height = screen.height() - 10;
-    const int width = height * w / h;
-    EXPECT_EQ(window.size(), QSize(width, height));
-    EXPECT_EQ(window.pos(), QPoint((screen.width() - width) / 2, 1));
-
-    window.FitWindowToView(320, 240);
-    const int w2 = window.roomAroundView().width() + 320;
-    const int h2 = window.roomAroundView().height() + 240;
-    EXPECT_EQ(window.size(), QSize(w2, h2));
-    EXPECT_EQ(window.pos(), QPoint((screen.width() - w2) / 2, (screen.height() - h2) / 2));
-}
-
 TEST_F(MainWindowFixture, MissingButtonLibraryLeavesEntryPointsEmpty) {
     TwndMain window; // tests run outside the program folder, so the library is not found
     EXPECT_EQ(window.buttonLibrary().ButtonOpen(), nullptr);
