@@ -145,6 +145,7 @@ void TwndMain::connectControls() {
     connect(c.ImageView, &BitmapView::keyReleased, this, &TwndMain::ImageViewKeyUp);
     c.View1->installEventFilter(this);
     c.ImageView->installEventFilter(this);
+    c.PhotoButton->installEventFilter(this); // its palette tells the skin's ink
 
     connect(c.Photo1, &QAction::triggered, this, &TwndMain::Photo1Click);
     connect(c.PhotoButton, &QToolButton::clicked, this, &TwndMain::PhotoButtonClick);
@@ -562,5 +563,9 @@ bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
         FormResize();
     if (watched == ui_.ImageView && event->type() == QEvent::MouseMove)
         ImageViewMouseMove();
+    // A skin colours the tool bar's text; its glyphs are drawn in that colour.
+    if (watched == ui_.PhotoButton &&
+        (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange))
+        ToolbarGlyphs::setInk(ui_.PhotoButton->palette().color(QPalette::ButtonText));
     return QMainWindow::eventFilter(watched, event);
 }
