@@ -10,6 +10,7 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/virtual/VirtualDeviceRegistry.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "platform/thumbs/ThumbnailListModel.h"
 #include "support/TempDataHome.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -290,4 +293,57 @@ TEST_F(MainWindowFixture, TheRecorderSwitchesTheRecordingMode) {
     EXPECT_TRUE(ui.PhotoButton->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(ui.VideoList->imageCount(), 1);
+}
+
+TEST_F(MainWindowFixture, TheStillPreviewGivesWayToTheNoticeAndToThePointerLeavingTheList) {
+    auto registry = VirtualDeviceRegistry::withDefaultMicroscope();
+    const int device = registry->pluggedDevices().first();
+    TwndMain window(DeviceBackends::virtualDevices(registry));
+    const TwndMainUi& ui = window.ui();
+    window.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.livePicture().isNull(); }, 5000));
+    window.Photo1Click();
+    ASSERT_EQ(ui.MView1->imageCount(), 1);
+
+    window.MView1MouseMove(0);
+    ASSERT_TRUE(ui.ImagePanel->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(ui.MView1, &leave);
+    EXPECT_FALSE(ui.ImagePanel->isVisible());
+
+    window.MView1MouseMove(0);
+    registry->unplug(device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.Panel2->isVisible(); }, 5000));
+    ASSERT_TRUE(ui.ImagePanel->isVisible());
+    // What the user sees at the notice's centre, among everything over the live view.
+    const auto noticeOnTop = [&] {
+        QWidget* onTop =
+            ui.Panel1->childAt(ui.Panel2->mapTo(ui.Panel1, ui.Panel2->rect().center()));
+        return onTop == ui.Panel2 || ui.Panel2->isAncestorOf(onTop);
+    };
+    EXPECT_TRUE(noticeOnTop());
+    window.MView1MouseMove(0); // hovering again does not cover it either
+    EXPECT_TRUE(noticeOnTop());
+    EXPECT_EQ(ui.Panel2->geometry().center(), ui.View1->geometry().center());
+}
+
+TEST_F(MainWindowFixture, AListScrollsToTheEntryAddedToIt) {
+    TwndMain window;
+    const TwndMainUi& ui = window.ui();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (ThumbnailList* list : {ui.MView1, ui.VideoList}) {
+        ui.PageControl1->setCurrentWidget(list == ui.MView1 ? ui.spSkinTabSheet1
+                                                            : ui.spSkinTabSheet2);
+        for (int i = 0; i < 40; ++i) {
+            list->appendImage(QImage(), home.path() + QString("/%1.jpg").arg(i),
+                              QString::number(i));
+            QApplication::processEvents();
+            const QRect last = list->visualRect(list->thumbnailModel()->index(i));
+            EXPECT_TRUE(list->viewport()->rect().contains(last)) << i;
+        }
+        EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    }
 }
