@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -563,9 +564,13 @@ bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
         FormResize();
     if (watched == ui_.ImageView && event->type() == QEvent::MouseMove)
         ImageViewMouseMove();
-    // A skin colours the tool bar's text; its glyphs are drawn in that colour.
+    // A skin colours the tool bar's text; its glyphs are drawn in that colour, read once the
+    // style has finished with the button.
     if (watched == ui_.PhotoButton &&
         (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange))
-        ToolbarGlyphs::setInk(ui_.PhotoButton->palette().color(QPalette::ButtonText));
+        QTimer::singleShot(0, this, [this] {
+            ToolbarGlyphs::setInk(ui_.PhotoButton->palette().color(QPalette::ButtonText));
+            ui_.Toolbar->update();
+        });
     return QMainWindow::eventFilter(watched, event);
 }

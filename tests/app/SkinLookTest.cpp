@@ -90,6 +90,7 @@ TEST_F(LookFixture, EveryToolBarGlyphStandsOutInEverySkin) {
         TwndMain w;
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents(); // the glyphs take the skin's ink
         QToolBar* bar = w.ui().Toolbar;
         const QImage with = bar->grab().toImage();
         QToolButton* const buttons[] = {w.ui().PhotoButton, w.ui().VideoButton, w.ui().TimerButton,
