@@ -5,17 +5,20 @@
 #include "app/TAboutBox.h"
 #include "app/TDataM.h"
 #include "app/ToolbarGlyphs.h"
+#include "app/WindowFit.h"
 #include "capture/FramePipeline.h"
 #include "capture/LiveConnection.h"
 #include "capture/ViewCommands.h"
 #include "i18n/Langchoice.h"
 #include "i18n/MainWindowTexts.h"
+#include "i18n/ToolkitLanguage.h"
 #include "library/media/MediaLibrary.h"
 #include "library/photo/PhotoCapture.h"
 #include "library/recording/VideoRecorder.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
 #include "platform/ErrorReporter.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowMessage.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailList.h"
@@ -32,6 +35,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -144,6 +148,7 @@ void TwndMain::connectControls() {
     connect(c.ImageView, &BitmapView::keyReleased, this, &TwndMain::ImageViewKeyUp);
     c.View1->installEventFilter(this);
     c.ImageView->installEventFilter(this);
+    c.PhotoButton->installEventFilter(this); // its palette tells the skin's ink
 
     connect(c.Photo1, &QAction::triggered, this, &TwndMain::Photo1Click);
     connect(c.PhotoButton, &QToolButton::clicked, this, &TwndMain::PhotoButtonClick);
@@ -163,6 +168,7 @@ void TwndMain::connectControls() {
     connect(c.PhotosDirectory1, &QAction::triggered, this, &TwndMain::PhotosDirectory1Click);
     connect(c.VideosDirectory1, &QAction::triggered, this, &TwndMain::VideosDirectory1Click);
     connect(c.MView1, &ThumbnailList::hovered, this, &TwndMain::MView1MouseMove);
+    connect(c.MView1, &ThumbnailList::mouseLeft, this, &TwndMain::MView1MouseLeave);
     for (ThumbnailList* list : {c.MView1, c.VideoList}) {
         connect(list, &ThumbnailList::mouseDown, this, &TwndMain::MView1MouseDown);
         connect(list, &ThumbnailList::contextMenuRequestedAt, c.PopM,
@@ -210,6 +216,7 @@ void TwndMain::FormCreate() {
         values_.LanguageName = QStringLiteral("English");
         LoadLngFile(values_.ProgramFolder, values_.LanguageName);
     }
+    ToolkitLanguage::apply(values_.LanguageName);
     LoadLngStrings();
     if (const char* item = MainWindowTexts::itemOf(values_.LanguageName))
         if (auto* action = findChild<QAction*>(QLatin1String(item)))
@@ -243,8 +250,8 @@ void TwndMain::FormDestroy() {
 
 void TwndMain::FormResize() {
     QWidget* notice = ui_.Panel2;
-    notice->move((ui_.View1->width() - notice->width()) / 2,
-                 (ui_.View1->height() - notice->height()) / 2);
+    notice->move(ui_.View1->x() + (ui_.View1->width() - notice->width()) / 2,
+                 ui_.View1->y() + (ui_.View1->height() - notice->height()) / 2);
 }
 
 void TwndMain::LiveViewSized(int width, int height) {
@@ -384,6 +391,9 @@ void TwndMain::VideosDirectory1Click() {
 void TwndMain::MView1MouseMove(int index) {
     Library->preview().MView1MouseMove(index);
 }
+void TwndMain::MView1MouseLeave() {
+    Library->preview().MView1MouseLeave();
+}
 void TwndMain::MView1MouseDown(int index, Qt::MouseButtons buttons) {
     Library->commands().MView1MouseDown(index, buttons);
 }
@@ -457,6 +467,7 @@ void TwndMain::chooseLanguage(const char* languageName, QAction* item) {
         LoadLngFile(values_.ProgramFolder, values_.LanguageName);
         item = ui_.English1;
     }
+    ToolkitLanguage::apply(values_.LanguageName);
     LoadLngStrings();
     item->setChecked(true);
 }
@@ -550,21 +561,15 @@ void TwndMain::UnbindButtonLibrary() {
 
 void TwndMain::FitWindowToView(int viewWidth, int viewHeight) {
     fittedView_ = QSize(viewWidth, viewHeight);
-    const int w = DesignWindowWidth - DesignViewWidth + viewWidth;
-    const int h = DesignWindowHeight - DesignViewHeight + viewHeight;
-    resize(w, h);
+    const QMargins frame = WindowFrame::margins(this);
+    fittedFrame_ = frame;
+    const QSize room = roomAroundView().grownBy(frame);
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, w, h);
-    int left = (area.width() - w) / 2;
-    int top = (area.height() - h) / 2;
-    if (top < 0) {
-        top = 1;
-        const int height = area.height() - 10;
-        const int width = static_cast<int>(static_cast<qint64>(height) * w / h);
-        resize(width, height);
-        left = (area.width() - width) / 2;
-    }
-    move(area.x() + left, area.y() + top);
+    const QSize view(viewWidth, viewHeight);
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), room + view);
+    const QRect fitted = WindowFit::fitted(room, view, area);
+    resize(fitted.size().shrunkBy(frame));
+    move(fitted.topLeft()); // a window's position is that of its frame
 }
 
 bool TwndMain::event(QEvent* event) {
@@ -572,7 +577,15 @@ bool TwndMain::event(QEvent* event) {
         ButtonMessage();
         return true;
     }
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    // A window fitted before the window system framed it is fitted again, once, with its frame.
+    if (event->type() == QEvent::Move && !framed_ && !WindowFrame::margins(this).isNull()) {
+        framed_ = true;
+        if (fittedView_.isValid() && windowState() == Qt::WindowNoState &&
+            WindowFrame::margins(this) != fittedFrame_)
+            FitWindowToView(fittedView_.width(), fittedView_.height());
+    }
+    return handled;
 }
 
 bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
@@ -580,5 +593,13 @@ bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
         FormResize();
     if (watched == ui_.ImageView && event->type() == QEvent::MouseMove)
         ImageViewMouseMove();
+    // A skin colours the tool bar's text; its glyphs are drawn in that colour, read once the
+    // style has finished with the button.
+    if (watched == ui_.PhotoButton &&
+        (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange))
+        QTimer::singleShot(0, this, [this] {
+            ToolbarGlyphs::setInk(ui_.PhotoButton->palette().color(QPalette::ButtonText));
+            ui_.Toolbar->update();
+        });
     return QMainWindow::eventFilter(watched, event);
 }

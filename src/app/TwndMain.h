@@ -85,6 +85,7 @@ public slots:
     void PhotosDirectory1Click();
     void VideosDirectory1Click();
     void MView1MouseMove(int index);
+    void MView1MouseLeave();
     void MView1MouseDown(int index, Qt::MouseButtons buttons);
     void ImageViewMouseMove();
     void ButtonMessage();
@@ -146,7 +147,9 @@ private:
     int DesignViewHeight = 0;
     int DesignWindowWidth = 0;
     int DesignWindowHeight = 0;
-    QSize fittedView_; // the view size of the last FitWindowToView
+    QSize fittedView_;     // the view size of the last FitWindowToView
+    QMargins fittedFrame_; // and the frame it reckoned with
+    bool framed_ = false;  // the window system has given the window its frame
     bool measuredOnScreen_ = false;
     bool busyCursor_ = false;
     bool buttonNoticeGiven_ = false;

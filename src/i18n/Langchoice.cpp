@@ -1,11 +1,12 @@
 #include "i18n/Langchoice.h"
 
+#include "i18n/LanguageFile.h"
 #include "platform/IniFile.h"
 
 QStringList LngTable;
 
 int LoadLngFile(const QString& programFolder, const QString& name) {
-    const IniFile file(programFolder + QStringLiteral("Language/") + name + QStringLiteral(".ini"));
+    const IniFile file(LanguageFile::path(programFolder, name));
     LngTable.clear();
     bool anyText = false;
     for (int key = 1; key <= LanguageKeyCount; ++key) {

@@ -73,10 +73,12 @@ const std::vector<Row>& rows() {
 
 const std::vector<Language>& languages() {
     static const std::vector<Language> list = {
-        {"English", "English1"},   {"Dutch", "Dutch1"},    {"French", "franais1"},
-        {"Japanese", "Japanese1"}, {"Korean", "Korean1"},  {"Russian", "Russian1"},
-        {"Spanish", "Spanish1"},   {"German", "Germany1"}, {"polish", "polski1"},
-        {"turkish", "rke1"},       {"czech", "esk1"},
+        {"English", "English1", "en"}, {"Dutch", "Dutch1", "nl"},
+        {"French", "franais1", "fr"},  {"Japanese", "Japanese1", "ja"},
+        {"Korean", "Korean1", "ko"},   {"Russian", "Russian1", "ru"},
+        {"Spanish", "Spanish1", "es"}, {"German", "Germany1", "de"},
+        {"polish", "polski1", "pl"},   {"turkish", "rke1", "tr"},
+        {"czech", "esk1", "cs"},
     };
     return list;
 }
@@ -86,6 +88,13 @@ const char* itemOf(const QString& languageName) {
         if (languageName == QLatin1String(l.name))
             return l.item;
     return nullptr;
+}
+
+QString localeOf(const QString& languageName) {
+    for (const Language& l : languages())
+        if (languageName.compare(QLatin1String(l.name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(l.locale);
+    return {};
 }
 
 } // namespace MainWindowTexts

@@ -2,11 +2,14 @@
 #include "platform/AppFolders.h"
 #include "support/TempDataHome.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -176,4 +179,89 @@ TEST_F(LanguageFixture, HintsShowNoAccessKeys) {
     EXPECT_EQ(w.ui().PhotoButton->toolTip(), "写真を撮る");
     EXPECT_EQ(w.ui().FullscreenButton->toolTip(), "全画面");
     EXPECT_EQ(caption(w, "FullScreen1"), "全画面(&F)");
+}
+
+TEST_F(LanguageFixture, ScreenReadersReadTheLanguageOfTheTexts) {
+    language("German", {{1, "Kein Gerät"},
+                        {16, "&Aufnahme"},
+                        {17, "&Foto"},
+                        {21, "Foto aufnehmen"},
+                        {22, "Video aufnehmen"},
+                        {32, "&Vollbild"}});
+    language("English", {{1, "No device"},
+                         {16, "&Capture"},
+                         {17, "&Photo"},
+                         {21, "Take a Photo"},
+                         {22, "Record Video"},
+                         {32, "&FullScreen"}});
+    startWith("German");
+    TwndMain w;
+    const auto read = [](QObject* control, QAccessible::Text what) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        return face ? face->text(what) : QString("(none)");
+    };
+    const auto photoTabName = [&] {
+        QAccessibleInterface* tabs =
+            QAccessible::queryAccessibleInterface(w.ui().PageControl1->tabBar());
+        return tabs && tabs->childCount() > 0 ? tabs->child(0)->text(QAccessible::Name) : QString();
+    };
+    const auto photoItemName = [&] {
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(w.ui().Capture1);
+        for (int i = 0; menu && i < menu->childCount(); ++i)
+            if (menu->child(i)->object() == w.ui().Photo1)
+                return menu->child(i)->text(QAccessible::Name);
+        return QString();
+    };
+    const struct {
+        const char* language;
+        QAction* item;
+        const char* photo;
+        const char* video;
+        const char* fullScreen;
+        const char* notice;
+        const char* tab;
+    } cases[] = {
+        {"German", nullptr, "Foto aufnehmen", "Video aufnehmen", "Vollbild", "Kein Gerät", "Foto"},
+        {"English", w.ui().English1, "Take a Photo", "Record Video", "FullScreen", "No device",
+         "Photo"},
+        {"German", w.ui().Germany1, "Foto aufnehmen", "Video aufnehmen", "Vollbild", "Kein Gerät",
+         "Foto"},
+    };
+    for (const auto& c : cases) {
+        if (c.item)
+            c.item->trigger();
+        EXPECT_EQ(read(w.ui().PhotoButton, QAccessible::Name), QString::fromUtf8(c.photo));
+        EXPECT_EQ(read(w.ui().PhotoButton, QAccessible::Description), QString::fromUtf8(c.photo));
+        EXPECT_EQ(read(w.ui().VideoButton, QAccessible::Name), QString::fromUtf8(c.video));
+        EXPECT_EQ(read(w.ui().FullscreenButton, QAccessible::Name),
+                  QString::fromUtf8(c.fullScreen));
+        EXPECT_EQ(read(w.ui().Label1, QAccessible::Name), QString::fromUtf8(c.notice));
+        EXPECT_EQ(photoTabName(), QString::fromUtf8(c.tab)) << c.language;
+        EXPECT_EQ(photoItemName(), QString::fromUtf8(c.tab)) << c.language;
+    }
+}
+
+TEST_F(LanguageFixture, QtsOwnTextsFollowTheLanguage) {
+    const auto cancel = [] {
+        return QCoreApplication::translate("QPlatformTheme", "Cancel");
+    };
+    language("Japanese", {{2, "ファイル(&F)"}});
+    language("Russian", {{2, "&Файл"}});
+    language("German", {{2, "&Datei"}});
+    language("czech", {{2, "&Soubor"}});
+    startWith("Russian");
+    {
+        TwndMain w;
+        EXPECT_EQ(cancel(), "Отмена");
+        w.Japanese1Click();
+        EXPECT_EQ(cancel(), "キャンセル");
+        w.Germany1Click();
+        EXPECT_EQ(cancel(), "Abbrechen");
+        w.English1Click();
+        EXPECT_EQ(cancel(), "Cancel");
+    }
+    startWith("czech");
+    TwndMain w;
+    EXPECT_EQ(cancel(), "Zrušit");
+    w.English1Click();
 }

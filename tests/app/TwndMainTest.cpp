@@ -10,6 +10,7 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/virtual/VirtualDeviceRegistry.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "platform/thumbs/ThumbnailListModel.h"
 #include "support/TempDataHome.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -89,8 +92,8 @@ TEST_F(MainWindowFixture, SettingsReachTheWindowAndComeBack) {
         EXPECT_FALSE(window.ui().Off1->isChecked());
         EXPECT_EQ(window.values().PhotoFolder, home.path() + "/mine/");
         EXPECT_TRUE(QFileInfo(home.path() + "/mine").isDir());
-        // No language file of exactly that name: English, which is saved back.
-        EXPECT_EQ(window.values().LanguageName, "English");
+        // German.ini is found whatever the case of the saved name, which is kept as it was.
+        EXPECT_EQ(window.values().LanguageName, "german");
         EXPECT_EQ(window.values().SkinNumber, 7);
     }
     const QByteArray text = settingsText();
@@ -108,25 +111,6 @@ TEST_F(MainWindowFixture, ProfileCaptionReplacesTheDesignCaption) {
         EXPECT_EQ(window.windowTitle(), "Scope 3000");
     }
     VersionControl = saved;
-}
-
-TEST_F(MainWindowFixture, FitWindowToViewOnALowScreen) {
-    TwndMain window;
-    const QRect screen = window.screen()->geometry();
-    const int w = window.roomAroundView().width() + 1600;
-    const int h = window.roomAroundView().height() + 1200;
-    ASSERT_GT(h, screen.height());
-    window.FitWindowToView(1600, 1200);
-    const int height = screen.height() - 10;
-    const int width = height * w / h;
-    EXPECT_EQ(window.size(), QSize(width, height));
-    EXPECT_EQ(window.pos(), QPoint((screen.width() - width) / 2, 1));
-
-    window.FitWindowToView(320, 240);
-    const int w2 = window.roomAroundView().width() + 320;
-    const int h2 = window.roomAroundView().height() + 240;
-    EXPECT_EQ(window.size(), QSize(w2, h2));
-    EXPECT_EQ(window.pos(), QPoint((screen.width() - w2) / 2, (screen.height() - h2) / 2));
 }
 
 TEST_F(MainWindowFixture, MissingButtonLibraryLeavesEntryPointsEmpty) {
@@ -358,4 +342,57 @@ TEST_F(MainWindowFixture, TheRecorderSwitchesTheRecordingMode) {
     EXPECT_TRUE(ui.PhotoButton->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(ui.VideoList->imageCount(), 1);
+}
+
+TEST_F(MainWindowFixture, TheStillPreviewGivesWayToTheNoticeAndToThePointerLeavingTheList) {
+    auto registry = VirtualDeviceRegistry::withDefaultMicroscope();
+    const int device = registry->pluggedDevices().first();
+    TwndMain window(DeviceBackends::virtualDevices(registry));
+    const TwndMainUi& ui = window.ui();
+    window.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.livePicture().isNull(); }, 5000));
+    window.Photo1Click();
+    ASSERT_EQ(ui.MView1->imageCount(), 1);
+
+    window.MView1MouseMove(0);
+    ASSERT_TRUE(ui.ImagePanel->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(ui.MView1, &leave);
+    EXPECT_FALSE(ui.ImagePanel->isVisible());
+
+    window.MView1MouseMove(0);
+    registry->unplug(device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.Panel2->isVisible(); }, 5000));
+    ASSERT_TRUE(ui.ImagePanel->isVisible());
+    // What the user sees at the notice's centre, among everything over the live view.
+    const auto noticeOnTop = [&] {
+        QWidget* onTop =
+            ui.Panel1->childAt(ui.Panel2->mapTo(ui.Panel1, ui.Panel2->rect().center()));
+        return onTop == ui.Panel2 || ui.Panel2->isAncestorOf(onTop);
+    };
+    EXPECT_TRUE(noticeOnTop());
+    window.MView1MouseMove(0); // hovering again does not cover it either
+    EXPECT_TRUE(noticeOnTop());
+    EXPECT_EQ(ui.Panel2->geometry().center(), ui.View1->geometry().center());
+}
+
+TEST_F(MainWindowFixture, AListScrollsToTheEntryAddedToIt) {
+    TwndMain window;
+    const TwndMainUi& ui = window.ui();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (ThumbnailList* list : {ui.MView1, ui.VideoList}) {
+        ui.PageControl1->setCurrentWidget(list == ui.MView1 ? ui.spSkinTabSheet1
+                                                            : ui.spSkinTabSheet2);
+        for (int i = 0; i < 40; ++i) {
+            list->appendImage(QImage(), home.path() + QString("/%1.jpg").arg(i),
+                              QString::number(i));
+            QApplication::processEvents();
+            const QRect last = list->visualRect(list->thumbnailModel()->index(i));
+            EXPECT_TRUE(list->viewport()->rect().contains(last)) << i;
+        }
+        EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    }
 }

@@ -10,18 +10,22 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 constexpr int saveAsJpegQuality = 100;
 } // namespace
 
 ListCommands::ListCommands(const MediaTabs& tabs, PhotoPreview& preview, MediaDialogs& dialogs,
-                           QWidget* dialogParent, QAction* Copy1)
+                           QWidget* dialogParent, QAction* Copy1, const QString& PhotoFolder,
+                           const QString& VideoFolder)
     : tabs_(tabs)
     , preview_(preview)
     , dialogs_(dialogs)
     , dialogParent_(dialogParent)
-    , Copy1_(Copy1) {}
+    , Copy1_(Copy1)
+    , PhotoFolder_(PhotoFolder)
+    , VideoFolder_(VideoFolder) {}
 
 void ListCommands::PopM1Popup() {
     Copy1_->setVisible(tabs_.activeTag() == MediaTabs::PhotoTag);
@@ -33,7 +37,10 @@ void ListCommands::Save1Click() {
         if (!showSelectedPhoto())
             return;
         const QImage picture = preview_.picture();
-        const auto target = dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality);
+        const ThumbnailList* photos = tabs_.photoList();
+        const QString name = QFileInfo(photos->imageFileName(photos->selectedItem())).fileName();
+        const auto target =
+            dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality, PhotoFolder_ + name);
         if (target && !target->path.isEmpty())
             PictureFile::save(picture, target->path, target->jpegQuality);
         return;
@@ -44,7 +51,8 @@ void ListCommands::Save1Click() {
         if (index < 0)
             return;
         const QString source = list->imageFileName(index);
-        const QString target = dialogs_.saveVideo(dialogParent_);
+        const QString target =
+            dialogs_.saveVideo(dialogParent_, VideoFolder_ + QFileInfo(source).fileName());
         if (!target.isEmpty())
             FileCopy::replace(source, target);
         return;

@@ -19,7 +19,8 @@ class QWidget;
 class ThumbnailList;
 
 // The media library panel: the photo and video lists with their stores, the hover preview, the
-// context menu commands and the File menu's import and folder commands. The main window owns
+// context menu commands and the File menu's import and folder commands. A list scrolls to each
+// entry added to it. The main window owns
 // one; its handlers call the piece that does the work.
 class MediaLibrary {
 public:

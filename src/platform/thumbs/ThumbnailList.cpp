@@ -271,6 +271,7 @@ void ThumbnailList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ThumbnailList::leaveEvent(QEvent* event) {
     noteHover(-1);
+    emit mouseLeft();
     QListView::leaveEvent(event);
 }
 

@@ -23,12 +23,15 @@ public:
     QString videoAnswer;
 
     QString folderAskedAt;
+    QString importAskedAt;
+    QString proposed; // by the last save dialog
     QImage photoShown;
     int qualityOffered = 0;
     int asked = 0;
 
-    QString importFile(QWidget*) override {
+    QString importFile(QWidget*, const QString& folder) override {
         ++asked;
+        importAskedAt = folder;
         return importAnswer;
     }
     QString chooseFolder(QWidget*, const QString& current) override {
@@ -36,14 +39,17 @@ public:
         folderAskedAt = current;
         return folderAnswer;
     }
-    std::optional<PhotoTarget> savePhoto(QWidget*, const QImage& picture, int quality) override {
+    std::optional<PhotoTarget> savePhoto(QWidget*, const QImage& picture, int quality,
+                                         const QString& proposedPath) override {
         ++asked;
         photoShown = picture;
         qualityOffered = quality;
+        proposed = proposedPath;
         return photoAnswer;
     }
-    QString saveVideo(QWidget*) override {
+    QString saveVideo(QWidget*, const QString& proposedPath) override {
         ++asked;
+        proposed = proposedPath;
         return videoAnswer;
     }
 };
