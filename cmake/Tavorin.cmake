@@ -66,3 +66,27 @@ function(tavorin_add_folder name)
   endif()
   add_subdirectory(${leaf})
 endfunction()
+
+# A CMake project under SOURCE built for 64-bit Windows with the mingw-w64 toolchain (in
+# BINARY, Release, through ccache when there is one), rebuilt with every build. ARGS are passed
+# on as cache settings; BYPRODUCTS name what it leaves for others to use.
+function(tavorin_windows_project name)
+  cmake_parse_arguments(ARG "" "SOURCE;BINARY" "ARGS;BYPRODUCTS" ${ARGN})
+  include(ExternalProject)
+  set(launcher "")
+  if(CCACHE_PROGRAM)
+    set(launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${CCACHE_PROGRAM})
+  endif()
+  ExternalProject_Add(${name}
+    SOURCE_DIR ${ARG_SOURCE}
+    BINARY_DIR ${ARG_BINARY}
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/src/snapbutton/mingw-w64-x86_64.cmake
+      -DCMAKE_BUILD_TYPE=Release
+      ${ARG_ARGS}
+      ${launcher}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${ARG_BYPRODUCTS})
+endfunction()

@@ -5,7 +5,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${TAVORIN_BUILD_DIR:-$top/build}
-"$top/scripts/install-deps.sh" $(cd "$top/scripts/deps" && ls *.txt | sed "s/\.txt$//")
+# Every list but the benchmarks' own baselines (bench*.txt), which only a run by hand needs.
+"$top/scripts/install-deps.sh" $(cd "$top/scripts/deps" && ls *.txt | grep -v '^bench' | sed "s/\.txt$//")
 "$top/scripts/build.sh" -DTAVORIN_TESTS=ON -DTAVORIN_BENCH=ON
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
 

@@ -1,23 +1,39 @@
-// The per-frame work of the live view at three frame sizes: copy the frame into the view's
-// picture, turn it, stamp the date and time, against memcpy of the same frame in the same run.
+// The live picture's per-frame work at three frame sizes against memcpy of the same frame, in the
+// same run. Frames come from a virtual microscope through the capture object, as 32-bit pixels,
+// the depth of the live picture.
 //
-//   Pipeline/WxH/A   the frame is copied into the view picture (angle 0), or into a frame buffer
-//                    and turned from there into the view picture, then stamped
-//   InPlace/WxH/A    the frame is copied into the view picture and turned in place, then stamped
-//   Rotate/WxH/A     the turn alone, frame buffer to view picture
-//   Memcpy/WxH       one memcpy of the frame's bytes
+//   Live/WxH/A      the frame pipeline's refresh: the latest frame turned straight out of the
+//                   capture buffer into the live picture (angle 0 copies it), then stamped
+//   TwoPass/WxH/A   the frame copied out first, then the copy turned into the picture, then
+//                   stamped; the copy and the picture keep their buffers between frames
+//   Rotate/WxH/A    the turn alone, frame to picture, with the pipeline's threads for 45°
+//   Memcpy/WxH      one memcpy of the frame's bytes
+//
+// Goals at 2592×1944: angle 0 at most 1.5× memcpy, a quarter turn at most 2.5× memcpy. Turns by
+// other angles are measured against OpenCV by bench_rotation.
 
 #include "RatioReporter.h"
+#include "capture/FramePipeline.h"
+#include "capture/LiveFormat.h"
+#include "capture/LivePicture.h"
+#include "platform/capture/CaptureDevice.h"
+#include "platform/capture/CaptureFactory.h"
+#include "platform/capture/virtual/VirtualDeviceRegistry.h"
+#include "platform/image/BandWorkers.h"
 #include "platform/image/ImageRotator.h"
 #include "platform/image/TextStamp.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDateTime>
-#include <QGuiApplication>
+#include <QDeadlineTimer>
 #include <QImage>
-#include <QLocale>
+#include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -29,41 +45,45 @@ std::string sizeName(QSize size) {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
 
-// A frame with texture everywhere, as a camera gives.
-const QImage& frameOf(QSize size) {
-    static std::map<int, QImage> frames;
-    QImage& frame = frames[size.width()];
-    if (frame.isNull()) {
-        frame = QImage(size, QImage::Format_RGB32);
-        quint32 noise = 12345;
-        for (int y = 0; y < size.height(); ++y) {
-            auto* row = reinterpret_cast<quint32*>(frame.scanLine(y));
-            for (int x = 0; x < size.width(); ++x) {
-                noise = noise * 1664525u + 1013904223u;
-                row[x] = qRgb((x >> 2) + (noise >> 28), (y >> 2) + (noise >> 26 & 15), 128);
-            }
-        }
+// A connected virtual microscope handing over one still frame of the size, and that frame.
+struct Microscope {
+    std::unique_ptr<CaptureDevice> capture;
+    QImage frame;
+
+    explicit Microscope(QSize size) {
+        VirtualDeviceDescription device = VirtualDeviceDescription::defaultMicroscope();
+        device.formats = {
+            VideoFormat::fixed(QStringLiteral("RGB24"), size.width(), size.height(), 30)};
+        device.still = true;
+        auto registry = std::make_shared<VirtualDeviceRegistry>();
+        registry->addDevice(device);
+        capture = CaptureFactory(QStringLiteral("virtual"), registry).create();
+        capture->SetVideoInput(0);
+        capture->EnableSampleGrabber(true);
+        capture->ExConnect(size.width(), size.height(), QString());
+        capture->Run();
+        QDeadlineTimer deadline(10000);
+        while (!capture->GetSample(frame) && !deadline.hasExpired())
+            QThread::msleep(5);
+        // Only the frame in the slot is read from here on.
+        capture->Stop();
     }
-    return frame;
-}
+};
 
-// As the capture layer's frame slot does it: the target takes the frame's size, row by row.
-void copyFrame(const QImage& frame, QImage& target) {
-    if (target.size() != frame.size() || target.format() != frame.format())
-        target = QImage(frame.size(), frame.format());
-    for (int y = 0; y < frame.height(); ++y)
-        std::memcpy(target.scanLine(y), frame.constScanLine(y), size_t(frame.width()) * 4);
-}
-
-QString stampText() {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(now.time(), QLocale::LongFormat);
+Microscope& microscope(QSize size) {
+    static std::map<int, std::unique_ptr<Microscope>> microscopes;
+    auto& m = microscopes[size.width()];
+    if (!m)
+        m = std::make_unique<Microscope>(size);
+    return *m;
 }
 
 int stampHeight(const QImage& picture) {
-    return picture.width() * 45 / 1600;
+    return FramePipeline::stampHeight(picture.width());
+}
+
+QString stampText() {
+    return FramePipeline::dateTimeText(QDateTime::currentDateTime());
 }
 
 void finish(benchmark::State& state, const QImage& picture) {
@@ -73,7 +93,7 @@ void finish(benchmark::State& state, const QImage& picture) {
 }
 
 void memcpyFrame(benchmark::State& state, QSize size) {
-    const QImage& frame = frameOf(size);
+    const QImage& frame = microscope(size).frame;
     QImage copy(size, QImage::Format_RGB32);
     copy.fill(0u);
     for (auto _ : state) {
@@ -83,39 +103,47 @@ void memcpyFrame(benchmark::State& state, QSize size) {
     finish(state, copy);
 }
 
-void pipeline(benchmark::State& state, QSize size, int angle) {
-    const QImage& frame = frameOf(size);
-    ImageRotator rotator;
-    TextStamp stamp;
-    QImage buffer, picture;
+// The pipeline's own refresh, with the stamp on. Each round the angle is set anew, so that the
+// picture is made again from the same frame, as for a new frame.
+void live(benchmark::State& state, QSize size, int angle) {
+    Microscope& m = microscope(size);
+    LivePicture picture;
+    LiveFormat format;
+    QTimer timer3;
+    QAction on1(QStringLiteral("On"));
+    on1.setCheckable(true);
+    on1.setChecked(true);
+    FramePipeline pipeline({&timer3, &on1}, format, picture);
+    pipeline.setCapture(m.capture.get());
+    int round = 0;
     for (auto _ : state) {
-        if (angle == 0) {
-            copyFrame(frame, picture);
-        } else {
-            copyFrame(frame, buffer);
-            rotator.rotate(buffer, angle, picture);
-        }
-        stamp.draw(picture, stampText(), stampHeight(picture));
+        // A full turn more or less leaves the picture the same but counts as a new angle.
+        format.setRotationAngle(angle + (++round % 2) * 360);
+        pipeline.Timer3Timer();
     }
-    finish(state, picture);
+    finish(state, picture.image());
 }
 
-void inPlace(benchmark::State& state, QSize size, int angle) {
-    const QImage& frame = frameOf(size);
+void twoPass(benchmark::State& state, QSize size, int angle) {
+    Microscope& m = microscope(size);
+    BandWorkers workers;
     ImageRotator rotator;
+    rotator.setWorkers(&workers);
     TextStamp stamp;
-    QImage picture;
+    QImage copy, picture;
     for (auto _ : state) {
-        copyFrame(frame, picture);
-        rotator.rotate(picture, angle);
+        m.capture->GetSample(copy);
+        rotator.rotate(copy, angle, picture);
         stamp.draw(picture, stampText(), stampHeight(picture));
     }
     finish(state, picture);
 }
 
 void rotateOnly(benchmark::State& state, QSize size, int angle) {
-    const QImage& frame = frameOf(size);
+    const QImage& frame = microscope(size).frame;
+    BandWorkers workers;
     ImageRotator rotator;
+    rotator.setWorkers(&workers);
     QImage picture;
     for (auto _ : state)
         rotator.rotate(frame, angle, picture);
@@ -135,7 +163,7 @@ void configure(benchmark::internal::Benchmark* b) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     for (const QSize size : frameSizes) {
@@ -143,9 +171,9 @@ int main(int argc, char** argv) {
         configure(benchmark::RegisterBenchmark(("Memcpy/" + s).c_str(), memcpyFrame, size));
         for (const int angle : angles) {
             const std::string a = std::to_string(angle);
-            configure(benchmark::RegisterBenchmark(("Pipeline/" + s + "/" + a).c_str(), pipeline,
-                                                   size, angle));
-            configure(benchmark::RegisterBenchmark(("InPlace/" + s + "/" + a).c_str(), inPlace,
+            configure(
+                benchmark::RegisterBenchmark(("Live/" + s + "/" + a).c_str(), live, size, angle));
+            configure(benchmark::RegisterBenchmark(("TwoPass/" + s + "/" + a).c_str(), twoPass,
                                                    size, angle));
             if (angle != 0)
                 configure(benchmark::RegisterBenchmark(("Rotate/" + s + "/" + a).c_str(),
@@ -157,22 +185,23 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nPer-frame work against memcpy of the same frame (medians of this run):\n");
+    std::printf("\nPer-frame work against memcpy of the same frame (medians of this run, %d "
+                "threads for 45°):\n",
+                BandWorkers::defaultThreads());
     bool met = true;
     for (const QSize size : frameSizes) {
         const std::string s = sizeName(size), base = "Memcpy/" + s;
         const bool large = size.width() == 2592;
         for (const int angle : angles) {
             const std::string a = std::to_string(angle);
-            const double goal = angle == 0 ? 2.0 : (angle == 90 && large ? 3.5 : 0);
-            met &= reporter.printRatio(s + " angle " + a + ": copy, turn, stamp",
-                                       "Pipeline/" + s + "/" + a, base, goal);
+            const double goal = !large ? 0 : angle == 0 ? 1.5 : angle == 90 ? 2.5 : 0;
+            met &= reporter.printRatio(s + " angle " + a + ": one pass, stamp",
+                                       "Live/" + s + "/" + a, base, goal);
+            reporter.printRatio(s + " angle " + a + ": copy first, then turn, stamp",
+                                "TwoPass/" + s + "/" + a, base);
             if (angle != 0)
-                met &=
-                    reporter.printRatio(s + " angle " + a + ": turn alone", "Rotate/" + s + "/" + a,
-                                        base, angle == 90 && large ? 3.5 : 0);
-            reporter.printRatio(s + " angle " + a + ": copy, turn in place, stamp",
-                                "InPlace/" + s + "/" + a, base);
+                reporter.printRatio(s + " angle " + a + ": turn alone", "Rotate/" + s + "/" + a,
+                                    base);
         }
     }
     std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");

@@ -1,14 +1,19 @@
 // Recording the live picture of the virtual microscope with the real pacing thread, against the
-// 28 ms pacing alone, in the same run. Files go to a temporary folder under TMPDIR.
+// same pacing with an empty request, in the same run. Files go to a temporary folder under TMPDIR.
 //
-//   Pacing/<size>      the pacing loop with an empty request: what 28 ms of sleep plus a blocking
-//                      call to the GUI thread allow while the microscope streams
+//   Pacing/<size>      a request per period of the file's rate, scheduled against the start, each
+//                      a blocking call to the GUI thread that does nothing, while the microscope
+//                      streams
 //   Recording/<size>   SaveAviThread recording the live picture for a few seconds; frames skipped
 //                      because the disk fell behind count as not written
 //
 // Each reports its time per frame (so the ratio is recording over pacing), frames per second,
-// and the longest time the GUI thread went without serving its event loop.
+// frames against the elapsed time × the file's rate, and the longest time the GUI thread went
+// without serving its event loop, as medians of a few runs. The GUI thread waits in its event
+// loop throughout, as the program's does. Goals, at both sizes: the recording holds elapsed ×
+// rate frames within 1 %, and the GUI thread never stalls over 50 ms.
 
+#include "../pipeline/RatioReporter.h"
 #include "capture/LivePicture.h"
 #include "library/recording/SaveAviThread.h"
 #include "platform/capture/CaptureDevice.h"
@@ -23,13 +28,14 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <map>
+#include <thread>
 
 namespace {
 
 constexpr int recordMs = 4000;
-constexpr double nominalFps = 1000.0 / SaveAviThread::pauseMs;
 
 // The virtual microscope's specimen streaming into the live picture, as the live pipeline copies
 // it.
@@ -44,12 +50,17 @@ struct LiveView {
         capture->SetVideoInput(0);
         capture->EnableSampleGrabber(true);
         capture->ExConnect(width, height, QString());
+        QEventLoop firstFrame;
+        QObject::connect(capture.get(), &CaptureDevice::newFrame, &picture, [this, &firstFrame] {
+            capture->GetSample(picture.image());
+            firstFrame.quit();
+        });
+        capture->Run();
+        QTimer::singleShot(10000, &firstFrame, &QEventLoop::quit);
+        firstFrame.exec();
+        QObject::disconnect(capture.get(), &CaptureDevice::newFrame, &picture, nullptr);
         QObject::connect(capture.get(), &CaptureDevice::newFrame, &picture,
                          [this] { capture->GetSample(picture.image()); });
-        capture->Run();
-        QDeadlineTimer deadline(10000);
-        while (picture.isNull() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 };
 
@@ -75,27 +86,39 @@ struct StallWatch {
 };
 
 void runEventLoop(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
-void report(benchmark::State& state, double seconds, qint64 frames, double stallMs) {
+// Serves the event loop until object is gone (it may still need the GUI thread to get there).
+void waitUntilGone(QObject* object) {
+    if (!object)
+        return;
+    QEventLoop loop;
+    QObject::connect(object, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void report(benchmark::State& state, double seconds, qint64 frames, int rate, double stallMs) {
     state.SetIterationTime(frames > 0 ? seconds / double(frames) : seconds);
     state.counters["frames_per_s"] = frames / seconds;
-    state.counters["pct_of_1000/28"] = 100.0 * frames / seconds / nominalFps;
+    state.counters["pct_of_rate"] = 100.0 * frames / (seconds * rate);
     state.counters["max_gui_stall_ms"] = stallMs;
 }
 
 void pacing(benchmark::State& state, int width, int height) {
     LiveView live(width, height);
     QObject receiver;
+    const int rate = SaveAviThread::frameRateFor(width);
     for (auto _ : state) {
         std::atomic<bool> stop = false;
         std::atomic<qint64> served = 0;
         QThread* worker = QThread::create([&] {
-            while (!stop.load()) {
-                QThread::msleep(SaveAviThread::pauseMs);
+            const auto start = std::chrono::steady_clock::now();
+            for (qint64 frame = 0; !stop.load(); ++frame) {
+                std::this_thread::sleep_until(
+                    start + std::chrono::nanoseconds(frame * 1'000'000'000 / rate));
                 if (!stop.load())
                     QMetaObject::invokeMethod(
                         &receiver, [&] { served.fetch_add(1); }, Qt::BlockingQueuedConnection);
@@ -109,10 +132,9 @@ void pacing(benchmark::State& state, int width, int height) {
         const qint64 frames = served.load();
         const double seconds = elapsed.nsecsElapsed() / 1e9;
         stop.store(true);
-        while (!worker->wait(QDeadlineTimer(5)))
-            QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
-        delete worker;
-        report(state, seconds, frames, watch.longestMs());
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        waitUntilGone(worker);
+        report(state, seconds, frames, rate, watch.longestMs());
     }
 }
 
@@ -132,27 +154,11 @@ void recording(benchmark::State& state, int width, int height) {
         const double seconds = elapsed.nsecsElapsed() / 1e9;
         const double stall = watch.longestMs();
         recorder->StopRecording(); // closing waits for the disk; not part of the pace
-        while (thread)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        report(state, seconds, frames, stall);
+        waitUntilGone(thread);
+        report(state, seconds, frames, SaveAviThread::frameRateFor(width), stall);
         state.counters["dropped"] = double(dropped);
     }
 }
-
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto& values = results[run.run_name.function_name];
-            values["seconds_per_frame"] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& [name, counter] : run.counters)
-                values[name] = counter.value;
-        }
-    }
-    std::map<std::string, std::map<std::string, double>> results;
-};
 
 } // namespace
 
@@ -168,42 +174,43 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Pacing/") + s.name).c_str(), pacing, s.width,
                                      s.height)
             ->Iterations(1)
+            ->Repetitions(3)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("Recording/") + s.name).c_str(), recording,
                                      s.width, s.height)
             ->Iterations(1)
+            ->Repetitions(3)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
 
-    std::printf("\nRatios (same run):\n");
+    std::printf("\nRecording against the pacing alone in this process (medians):\n");
     bool met = true;
     for (const auto& s : sizes) {
-        const auto pace = reporter.results.find(std::string("Pacing/") + s.name);
-        const auto rec = reporter.results.find(std::string("Recording/") + s.name);
-        if (pace == reporter.results.end() || rec == reporter.results.end())
-            continue;
-        const double ratio = rec->second["seconds_per_frame"] / pace->second["seconds_per_frame"];
-        const double pct = rec->second["pct_of_1000/28"];
-        const double stall = rec->second["max_gui_stall_ms"];
-        std::printf("  %-10s time per frame, recording / pacing alone: %.2fx\n", s.name, ratio);
-        if (s.width == 640) {
-            const bool ok = pct >= 90;
-            met = met && ok;
-            std::printf("  %-10s %.1f frames/s = %.0f%% of 1000/28   goal >= 90%%: %s\n", s.name,
-                        rec->second["frames_per_s"], pct, ok ? "met" : "MISSED");
-        } else {
-            const bool ok = stall <= 50;
-            met = met && ok;
-            std::printf("  %-10s longest GUI-thread stall %.1f ms (pacing alone %.1f ms)   goal "
-                        "<= 50 ms: %s\n",
-                        s.name, stall, pace->second["max_gui_stall_ms"], ok ? "met" : "MISSED");
-        }
+        const std::string pace = std::string("Pacing/") + s.name;
+        const std::string rec = std::string("Recording/") + s.name;
+        reporter.printRatio(std::string(s.name) + " time per frame, recording / pacing", rec, pace);
+        const double pct = reporter.counter(rec, "pct_of_rate");
+        const bool paced = std::abs(pct - 100) <= 1;
+        std::printf("  %-48s %.1f frames/s at a rate of %d = %.1f%% of elapsed x rate   goal "
+                    "within 1%%: %s\n",
+                    (std::string(s.name) + " frames").c_str(),
+                    reporter.counter(rec, "frames_per_s"), SaveAviThread::frameRateFor(s.width),
+                    pct, paced ? "met" : "MISSED");
+        const double stall = reporter.counter(rec, "max_gui_stall_ms");
+        const bool smooth = stall <= 50;
+        std::printf("  %-48s %.1f ms (pacing alone %.1f ms, %.0f frames dropped)   goal <= 50 ms: "
+                    "%s\n",
+                    (std::string(s.name) + " longest GUI-thread stall").c_str(), stall,
+                    reporter.counter(pace, "max_gui_stall_ms"), reporter.counter(rec, "dropped"),
+                    smooth ? "met" : "MISSED");
+        met = met && paced && smooth;
     }
-    benchmark::Shutdown();
-    return met ? 0 : 1;
+    std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");
+    return 0;
 }

@@ -72,12 +72,13 @@ void drawObjects(ReviewScene& scene, int count = objectCount) {
 // Answers Save's dialog with a JPEG name at the quality asked.
 struct AnswerJpeg : MediaDialogs {
     QString path;
-    QString importFile(QWidget*) override { return {}; }
+    QString importFile(QWidget*, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    std::optional<PhotoTarget> savePhoto(QWidget*, const QImage&, int, Overwrite) override {
+    std::optional<PhotoTarget> savePhoto(QWidget*, const QImage&, int, const QString&,
+                                         Overwrite) override {
         return PhotoTarget{path, saveQuality};
     }
-    QString saveVideo(QWidget*) override { return {}; }
+    QString saveVideo(QWidget*, const QString&) override { return {}; }
 };
 
 struct Fixture {
@@ -212,7 +213,7 @@ void saveObjects(benchmark::State& state) {
     drawObjects(window.scene());
     window.ui().ImageView->setZoom(25);
     for (auto _ : state) {
-        if (!AnnotatedSave::run(window.scene(), dialogs, &window)) {
+        if (!AnnotatedSave::run(window.scene(), dialogs, QString(), &window)) {
             state.SkipWithError("the annotated picture was not written");
             break;
         }

@@ -10,6 +10,8 @@ EditionProfile VersionControl;
 namespace {
 
 constexpr std::int32_t MaxTextBytes = 1024;
+// Each size becomes a menu entry: more than a menu can show are read past, not kept.
+constexpr qsizetype MaxResolutions = 64;
 
 // Reads the fields of the profile in order from the whole file held in memory.
 class ProfileReader {
@@ -93,8 +95,11 @@ int ReadProfile(const QString& path, EditionProfile& profile) {
         assign(read.CalibOffset, in.number<double>());
         const std::int32_t count = in.number<std::int32_t>().value_or(0);
         read.Resolutions.clear();
-        for (std::int32_t i = 0; i < count && in.hasCount(); ++i)
-            read.Resolutions.append(in.text());
+        for (std::int32_t i = 0; i < count && in.hasCount(); ++i) {
+            const QString size = in.text();
+            if (!size.isEmpty() && read.Resolutions.size() < MaxResolutions)
+                read.Resolutions.append(size);
+        }
         if (!in.invalid())
             profile = read;
     }

@@ -38,7 +38,8 @@ extern EditionProfile VersionControl;
 // found anyway). L bytes without a zero code unit give the whole L bytes as text, an odd last
 // byte dropped. A file that ends early keeps what was read: a number that cannot be read keeps
 // its value, a text whose count cannot be read becomes empty, and the preview sizes stop where
-// no further count fits in the file, however large N claims to be.
+// no further count fits in the file, however large N claims to be. Empty size names are
+// skipped, and only the first 64 sizes are kept; the rest of the file is still read.
 int ReadProfile(const QString& path, EditionProfile& profile = VersionControl);
 
 // Reads "config.dat" from the program folder into VersionControl when the file is there.

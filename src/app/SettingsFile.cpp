@@ -5,6 +5,12 @@
 namespace {
 const QString Video = QStringLiteral("video");
 const QString System = QStringLiteral("system");
+
+// A folder left empty would become the root of the file system: it reads as absent instead.
+QString folder(const IniFile& ini, const QString& key, const QString& def) {
+    const QString value = ini.readString(System, key, def);
+    return value.isEmpty() ? def : value;
+}
 } // namespace
 
 namespace SettingsFile {
@@ -21,10 +27,10 @@ Settings load(const QString& appDataFolder) {
     s.RotationAngle = ini.readInteger(Video, QStringLiteral("Angle"), 0);
     s.ShowDate = ini.readBool(Video, QStringLiteral("Show_Date"), false);
     s.RotationAngle %= 360; // the remainder keeps the sign: -450 gives -90
-    s.PhotoFolder = ini.readString(System, QStringLiteral("Photo_Dir"),
-                                   appDataFolder + QStringLiteral("photos"));
-    s.VideoFolder = ini.readString(System, QStringLiteral("Video_Dir"),
-                                   appDataFolder + QStringLiteral("videos"));
+    s.PhotoFolder =
+        folder(ini, QStringLiteral("Photo_Dir"), appDataFolder + QStringLiteral("photos"));
+    s.VideoFolder =
+        folder(ini, QStringLiteral("Video_Dir"), appDataFolder + QStringLiteral("videos"));
     s.LanguageName = ini.readString(System, QStringLiteral("Language"), QStringLiteral("English"));
     s.SkinNumber = ini.readInteger(System, QStringLiteral("Skin"), 1);
     return s;

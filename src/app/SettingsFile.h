@@ -24,7 +24,7 @@ QString path(const QString& appDataFolder);
 
 // Reads every key; a missing file, section or key, or a value that is no number where one is
 // expected, gives that key's default. The folders default to appDataFolder + "photos" and
-// + "videos". No value is range-checked here.
+// + "videos", also when the file names an empty one. No value is range-checked here.
 Settings load(const QString& appDataFolder);
 
 // Writes width, height, Language, Show_Date, Skin, Photo_Dir and Video_Dir, in that order, each

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 
 class QLabel;
 class QPushButton;
@@ -17,6 +18,15 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* okBtn = nullptr;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void FormCreate(const EditionProfile& profile);
+    // Sizes the window for its text, its title and the frame it has (or is expected to get),
+    // and centres it on the screen.
+    void layOut(const QMargins& frame);
+
+    QMargins laidOutFrame_;
+    bool framed_ = false;
 };

@@ -4,12 +4,16 @@
 #include "app/SplashArt.h"
 #include "platform/ErrorReporter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QScreen>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int Margin = 2;
@@ -39,19 +43,30 @@ TSplashWnd::TSplashWnd(const QString& programFolder, const EditionProfile& profi
 
 // "Splash.bmp" replaces the built-in picture; the profile's picture, named relative to the
 // program folder, replaces both. A file that exists but cannot be read stops the choice there.
+// Only regular files count: a pipe or a device of that name would block the start for ever.
 void TSplashWnd::FormCreate(const QString& programFolder, const EditionProfile& profile) {
     const QString splash = programFolder + QStringLiteral("Splash.bmp");
-    if (QFileInfo::exists(splash))
+    if (QFileInfo(splash).isFile())
         loadPicture(splash);
     if (!profile.SplashPicture.isEmpty()) {
         const QString own = programFolder + profile.SplashPicture;
-        if (QFileInfo::exists(own))
+        if (QFileInfo(own).isFile())
             loadPicture(own);
     }
 }
 
 void TSplashWnd::loadPicture(const QString& file) {
-    QImageReader reader(file);
+    // Opened without blocking and read only when it is still a regular file once open.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return;
+    }
+    QFile opened;
+    if (fd >= 0)
+        opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    QImageReader reader(&opened);
     const QImage image = reader.read();
     if (image.isNull())
         throw std::runtime_error(

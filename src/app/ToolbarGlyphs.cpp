@@ -1,45 +1,79 @@
 #include "app/ToolbarGlyphs.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <functional>
 
 namespace {
 
-constexpr int Size = 64; // drawn large, shown at the tool bar's icon size
+constexpr int DesignSize = 64; // drawn on a 64 x 64 grid, scaled to the size asked for
+constexpr QColor DefaultInk(40, 48, 60);
 
-QIcon paint(const std::function<void(QPainter&)>& draw) {
-    QPixmap pixmap(Size, Size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 48, 60), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    draw(p);
-    return QIcon(pixmap);
+QColor currentInk = DefaultInk;
+
+// The fills under the ink: light under a dark ink, dark under a light one, so that whatever the
+// ink draws inside a glyph (the clock's hands) shows as well as its outline.
+struct Shades {
+    QColor body;
+    QColor face;
+};
+
+Shades shadesUnder(const QColor& ink) {
+    if (ink.lightnessF() > 0.5)
+        return {QColor(64, 70, 82), QColor(52, 58, 70)};
+    return {QColor(196, 206, 220), QColor(236, 240, 246)};
 }
 
-} // namespace
+using Drawing = std::function<void(QPainter&, const Shades&)>;
 
-namespace ToolbarGlyphs {
+// Paints its glyph at whatever size a button asks for, in the ink current at that moment; a
+// disabled button gets the style's greyed form of it.
+class GlyphEngine : public QIconEngine {
+public:
+    explicit GlyphEngine(Drawing draw)
+        : draw_(std::move(draw)) {}
 
-QIcon photo() {
-    return paint([](QPainter& p) {
-        p.setBrush(QColor(196, 206, 220));
-        p.drawRoundedRect(QRectF(6, 18, 52, 36), 6, 6);
-        p.drawRect(QRectF(22, 10, 20, 8));
-        p.setBrush(QColor(60, 120, 190));
-        p.drawEllipse(QPointF(32, 36), 11, 11);
-        p.setBrush(Qt::white);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(28, 32), 3, 3);
-    });
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(size.width() / qreal(DesignSize), size.height() / qreal(DesignSize));
+            p.setPen(QPen(currentInk, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            draw_(p, shadesUnder(currentInk));
+        }
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            return QApplication::style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
+        }
+        return picture;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new GlyphEngine(draw_); }
+
+private:
+    Drawing draw_;
+};
+
+QIcon glyph(Drawing draw) {
+    return QIcon(new GlyphEngine(std::move(draw)));
 }
 
-namespace {
-
-void paintCamera(QPainter& p, const QColor& light, qreal lightRadius) {
-    p.setBrush(QColor(196, 206, 220));
+void paintCamera(QPainter& p, const Shades& shades, const QColor& light, qreal lightRadius) {
+    p.setBrush(shades.body);
     p.drawRoundedRect(QRectF(4, 18, 40, 30), 5, 5);
     QPainterPath lens;
     lens.moveTo(44, 28);
@@ -55,17 +89,40 @@ void paintCamera(QPainter& p, const QColor& light, qreal lightRadius) {
 
 } // namespace
 
+namespace ToolbarGlyphs {
+
+QColor ink() {
+    return currentInk;
+}
+
+void setInk(const QColor& colour) {
+    currentInk = colour.isValid() ? colour : DefaultInk;
+}
+
+QIcon photo() {
+    return glyph([](QPainter& p, const Shades& shades) {
+        p.setBrush(shades.body);
+        p.drawRoundedRect(QRectF(6, 18, 52, 36), 6, 6);
+        p.drawRect(QRectF(22, 10, 20, 8));
+        p.setBrush(QColor(60, 120, 190));
+        p.drawEllipse(QPointF(32, 36), 11, 11);
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(28, 32), 3, 3);
+    });
+}
+
 QIcon video() {
-    return paint([](QPainter& p) { paintCamera(p, QColor(214, 40, 40), 5); });
+    return glyph([](QPainter& p, const Shades& s) { paintCamera(p, s, QColor(214, 40, 40), 5); });
 }
 
 QIcon videoRecording() {
-    return paint([](QPainter& p) { paintCamera(p, QColor(255, 70, 50), 9); });
+    return glyph([](QPainter& p, const Shades& s) { paintCamera(p, s, QColor(255, 70, 50), 9); });
 }
 
 QIcon timer() {
-    return paint([](QPainter& p) {
-        p.setBrush(QColor(236, 240, 246));
+    return glyph([](QPainter& p, const Shades& shades) {
+        p.setBrush(shades.face);
         p.drawEllipse(QPointF(32, 35), 23, 23);
         p.drawLine(QPointF(26, 6), QPointF(38, 6));
         p.drawLine(QPointF(32, 6), QPointF(32, 12));
@@ -75,7 +132,7 @@ QIcon timer() {
 }
 
 QIcon fullscreen() {
-    return paint([](QPainter& p) {
+    return glyph([](QPainter& p, const Shades&) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(14, 18, 36, 28));
         const QPointF corners[4][3] = {{{4, 16}, {4, 6}, {14, 6}},

@@ -5,21 +5,26 @@
 #include "app/TAboutBox.h"
 #include "app/TDataM.h"
 #include "app/ToolbarGlyphs.h"
+#include "app/WindowFit.h"
 #include "capture/FramePipeline.h"
 #include "capture/LiveConnection.h"
 #include "capture/ViewCommands.h"
 #include "i18n/Langchoice.h"
 #include "i18n/MainWindowTexts.h"
+#include "i18n/ToolkitLanguage.h"
 #include "library/media/MediaLibrary.h"
 #include "library/photo/PhotoCapture.h"
 #include "library/recording/VideoRecorder.h"
 #include "platform/AppFolders.h"
 #include "platform/BitmapView.h"
 #include "platform/ErrorReporter.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowMessage.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "player/TVideoFrm.h"
 #include "review/TPrvWnd.h"
+#include "timer/TTimerSetFrm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,6 +36,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -143,12 +149,14 @@ void TwndMain::connectControls() {
     connect(c.ImageView, &BitmapView::keyReleased, this, &TwndMain::ImageViewKeyUp);
     c.View1->installEventFilter(this);
     c.ImageView->installEventFilter(this);
+    c.PhotoButton->installEventFilter(this); // its palette tells the skin's ink
 
     connect(c.Photo1, &QAction::triggered, this, &TwndMain::Photo1Click);
     connect(c.PhotoButton, &QToolButton::clicked, this, &TwndMain::PhotoButtonClick);
     connect(c.Video1, &QAction::triggered, this, &TwndMain::Video1Click);
     connect(c.VideoButton, &QToolButton::clicked, this, &TwndMain::VideoButtonClick);
     connect(c.Timer1, &QTimer::timeout, this, &TwndMain::Timer1Timer);
+    connect(c.TimerButton, &QToolButton::clicked, this, &TwndMain::TimerButtonClick);
     connect(c.PopM, &QMenu::aboutToShow, this, &TwndMain::PopM1Popup);
     connect(c.Open1, &QAction::triggered, this, &TwndMain::Open1Click);
     connect(c.MView1, &ThumbnailList::doubleClickedAt, this, &TwndMain::MView1DblClick);
@@ -156,11 +164,13 @@ void TwndMain::connectControls() {
     connect(c.Copy1, &QAction::triggered, this, &TwndMain::Copy1Click);
     connect(c.Delete1, &QAction::triggered, this, &TwndMain::Delete1Click);
     connect(c.DeleteAll1, &QAction::triggered, this, &TwndMain::DeleteAll1Click);
+    connect(c.VideoList, &ThumbnailList::doubleClickedAt, this, &TwndMain::VideoListDblClick);
     connect(c.Import1, &QAction::triggered, this, &TwndMain::Import1Click);
     connect(c.spSkinButtonLabel1, &QToolButton::clicked, this, &TwndMain::Import1Click);
     connect(c.PhotosDirectory1, &QAction::triggered, this, &TwndMain::PhotosDirectory1Click);
     connect(c.VideosDirectory1, &QAction::triggered, this, &TwndMain::VideosDirectory1Click);
     connect(c.MView1, &ThumbnailList::hovered, this, &TwndMain::MView1MouseMove);
+    connect(c.MView1, &ThumbnailList::mouseLeft, this, &TwndMain::MView1MouseLeave);
     for (ThumbnailList* list : {c.MView1, c.VideoList}) {
         connect(list, &ThumbnailList::mouseDown, this, &TwndMain::MView1MouseDown);
         connect(list, &ThumbnailList::contextMenuRequestedAt, c.PopM,
@@ -176,6 +186,7 @@ void TwndMain::connectSubsystems() {
     connect(Connection.get(), &LiveConnection::deviceFound, this, &TwndMain::ButtonDeviceFound);
     connect(Connection.get(), &LiveConnection::deviceLost, this, &TwndMain::DeviceLost);
     connect(Connection.get(), &LiveConnection::photoRequested, this, &TwndMain::PostButtonMessage);
+    connect(Connection.get(), &LiveConnection::buttonUnreadable, this, &TwndMain::ButtonUnreadable);
     connect(Pipeline.get(), &FramePipeline::photoRequested, this, &TwndMain::PostButtonMessage);
     connect(Commands.get(), &ViewCommands::reconnectRequested, Connection.get(),
             &LiveConnection::ReconnectAtSize);
@@ -183,6 +194,7 @@ void TwndMain::connectSubsystems() {
             [this] { SetRecordingMode(true); });
     connect(Recorder.get(), &VideoRecorder::recordingStopped, this,
             [this] { SetRecordingMode(false); });
+    connect(&Library->videoOpen(), &VideoOpen::playRequested, this, &TwndMain::PlayVideo);
 }
 
 void TwndMain::FormCreate() {
@@ -206,6 +218,7 @@ void TwndMain::FormCreate() {
         values_.LanguageName = QStringLiteral("English");
         LoadLngFile(values_.ProgramFolder, values_.LanguageName);
     }
+    ToolkitLanguage::apply(values_.LanguageName);
     LoadLngStrings();
     if (const char* item = MainWindowTexts::itemOf(values_.LanguageName))
         if (auto* action = findChild<QAction*>(QLatin1String(item)))
@@ -239,8 +252,8 @@ void TwndMain::FormDestroy() {
 
 void TwndMain::FormResize() {
     QWidget* notice = ui_.Panel2;
-    notice->move((ui_.View1->width() - notice->width()) / 2,
-                 (ui_.View1->height() - notice->height()) / 2);
+    notice->move(ui_.View1->x() + (ui_.View1->width() - notice->width()) / 2,
+                 ui_.View1->y() + (ui_.View1->height() - notice->height()) / 2);
 }
 
 void TwndMain::LiveViewSized(int width, int height) {
@@ -253,7 +266,15 @@ void TwndMain::ButtonDeviceFound(const QByteArray& deviceName) {
         open(deviceName.constData());
 }
 
+void TwndMain::ButtonUnreadable() {
+    // Each start of the device reports it again; the user hears of it once.
+    if (!buttonNoticeGiven_)
+        ui_.ButtonStatus->show();
+    buttonNoticeGiven_ = true;
+}
+
 void TwndMain::DeviceLost() {
+    ui_.ButtonStatus->hide();
     // The recording ends with the device; its controls come back for the next one.
     const bool wasRecording = Recorder->Recording() == 1;
     Recorder->AbortRecording();
@@ -265,6 +286,11 @@ void TwndMain::DeviceLost() {
 
 void TwndMain::PostButtonMessage() {
     WindowMessage::post(this, ButtonMessageNumber);
+}
+
+void TwndMain::PlayVideo(const QString& path) {
+    TVideoFrm player(this, path);
+    player.exec();
 }
 
 void TwndMain::Exit1Click() {
@@ -295,6 +321,12 @@ void TwndMain::VideoButtonClick() {
 void TwndMain::Timer1Timer() {
     Recorder->Timer1Timer();
 }
+void TwndMain::TimerButtonClick() {
+    if (!Connection->connected())
+        return;
+    TTimerSetFrm timer([this] { return Photos->Photo1Click(); }, &TimedSeries::systemClock, this);
+    timer.exec();
+}
 
 void TwndMain::SetRecordingMode(bool on) {
     const TwndMainUi& c = ui_;
@@ -312,21 +344,11 @@ void TwndMain::SetRecordingMode(bool on) {
         const QString text = entryOf(18);
         c.Video1->setText(text.isEmpty() ? QStringLiteral("&Video") : text);
     }
-    QAction* const resting[] = {c.Photo1,
-                                c.N3202401,
-                                c.N6404801,
-                                c.N128010241,
-                                c.N160012002,
-                                c.N20481536,
-                                c.N25921944,
-                                c.DateTime1->menuAction(),
-                                c.On1,
-                                c.Off1,
-                                c.Capture1->menuAction(),
-                                c.skin11,
-                                c.skin21,
-                                c.skin31,
-                                c.VideoFilter1};
+    // The Capture menu stays open: it holds the one menu command that stops the recording.
+    QAction* const resting[] = {c.Photo1,     c.N3202401,    c.N6404801,  c.N128010241,
+                                c.N160012002, c.N20481536,   c.N25921944, c.DateTime1->menuAction(),
+                                c.On1,        c.Off1,        c.skin11,    c.skin21,
+                                c.skin31,     c.VideoFilter1};
     for (QAction* action : resting)
         action->setEnabled(!on);
     c.PhotoButton->setEnabled(!on);
@@ -340,8 +362,11 @@ void TwndMain::PopM1Popup() {
     Library->commands().PopM1Popup();
 }
 void TwndMain::Open1Click() {
+    // Photo tab: the selected photo opens for review; video tab: the selected video plays.
     if (Library->tabs().activeTag() == MediaTabs::PhotoTag)
         MView1DblClick();
+    else if (Library->tabs().activeTag() == MediaTabs::VideoTag)
+        Library->videoOpen().VideoListDblClick();
 }
 void TwndMain::MView1DblClick() {
     if (ui_.MView1->imageCount() > 0)
@@ -373,6 +398,9 @@ void TwndMain::Delete1Click() {
 void TwndMain::DeleteAll1Click() {
     Library->commands().DeleteAll1Click();
 }
+void TwndMain::VideoListDblClick() {
+    Library->videoOpen().VideoListDblClick();
+}
 void TwndMain::Import1Click() {
     Library->fileMenu().Import1Click();
 }
@@ -384,6 +412,9 @@ void TwndMain::VideosDirectory1Click() {
 }
 void TwndMain::MView1MouseMove(int index) {
     Library->preview().MView1MouseMove(index);
+}
+void TwndMain::MView1MouseLeave() {
+    Library->preview().MView1MouseLeave();
 }
 void TwndMain::MView1MouseDown(int index, Qt::MouseButtons buttons) {
     Library->commands().MView1MouseDown(index, buttons);
@@ -452,7 +483,13 @@ void TwndMain::LoadLngStrings() {
 
 void TwndMain::chooseLanguage(const char* languageName, QAction* item) {
     values_.LanguageName = QLatin1String(languageName);
-    LoadLngFile(values_.ProgramFolder, values_.LanguageName);
+    // A file that cannot be loaded would blank the menus: English instead, as at start-up.
+    if (LoadLngFile(values_.ProgramFolder, values_.LanguageName) == 0) {
+        values_.LanguageName = QStringLiteral("English");
+        LoadLngFile(values_.ProgramFolder, values_.LanguageName);
+        item = ui_.English1;
+    }
+    ToolkitLanguage::apply(values_.LanguageName);
     LoadLngStrings();
     item->setChecked(true);
 }
@@ -546,21 +583,15 @@ void TwndMain::UnbindButtonLibrary() {
 
 void TwndMain::FitWindowToView(int viewWidth, int viewHeight) {
     fittedView_ = QSize(viewWidth, viewHeight);
-    const int w = DesignWindowWidth - DesignViewWidth + viewWidth;
-    const int h = DesignWindowHeight - DesignViewHeight + viewHeight;
-    resize(w, h);
+    const QMargins frame = WindowFrame::margins(this);
+    fittedFrame_ = frame;
+    const QSize room = roomAroundView().grownBy(frame);
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, w, h);
-    int left = (area.width() - w) / 2;
-    int top = (area.height() - h) / 2;
-    if (top < 0) {
-        top = 1;
-        const int height = area.height() - 10;
-        const int width = static_cast<int>(static_cast<qint64>(height) * w / h);
-        resize(width, height);
-        left = (area.width() - width) / 2;
-    }
-    move(area.x() + left, area.y() + top);
+    const QSize view(viewWidth, viewHeight);
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), room + view);
+    const QRect fitted = WindowFit::fitted(room, view, area);
+    resize(fitted.size().shrunkBy(frame));
+    move(fitted.topLeft()); // a window's position is that of its frame
 }
 
 bool TwndMain::event(QEvent* event) {
@@ -568,7 +599,15 @@ bool TwndMain::event(QEvent* event) {
         ButtonMessage();
         return true;
     }
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    // A window fitted before the window system framed it is fitted again, once, with its frame.
+    if (event->type() == QEvent::Move && !framed_ && !WindowFrame::margins(this).isNull()) {
+        framed_ = true;
+        if (fittedView_.isValid() && windowState() == Qt::WindowNoState &&
+            WindowFrame::margins(this) != fittedFrame_)
+            FitWindowToView(fittedView_.width(), fittedView_.height());
+    }
+    return handled;
 }
 
 bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
@@ -576,5 +615,13 @@ bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
         FormResize();
     if (watched == ui_.ImageView && event->type() == QEvent::MouseMove)
         ImageViewMouseMove();
+    // A skin colours the tool bar's text; its glyphs are drawn in that colour, read once the
+    // style has finished with the button.
+    if (watched == ui_.PhotoButton &&
+        (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange))
+        QTimer::singleShot(0, this, [this] {
+            ToolbarGlyphs::setInk(ui_.PhotoButton->palette().color(QPalette::ButtonText));
+            ui_.Toolbar->update();
+        });
     return QMainWindow::eventFilter(watched, event);
 }

@@ -68,20 +68,26 @@ public slots:
     void Video1Click();
     void VideoButtonClick();
     void Timer1Timer();
+    // The timed-capture dialog, modal; only while the microscope is connected.
+    void TimerButtonClick();
     // Switches the controls that must rest while a recording runs, the record entry's caption
     // and the busy cursor.
     void SetRecordingMode(bool on);
     void PopM1Popup();
+    // The photo tab's Open reviews the selected photo, as a double click on the photo list does;
+    // the video tab's plays the selected video, as a double click on the video list does.
     void Open1Click();
     void MView1DblClick();
     void Save1Click();
     void Copy1Click();
     void Delete1Click();
     void DeleteAll1Click();
+    void VideoListDblClick();
     void Import1Click();
     void PhotosDirectory1Click();
     void VideosDirectory1Click();
     void MView1MouseMove(int index);
+    void MView1MouseLeave();
     void MView1MouseDown(int index, Qt::MouseButtons buttons);
     void ImageViewMouseMove();
     void ButtonMessage();
@@ -119,6 +125,10 @@ private slots:
     void ButtonDeviceFound(const QByteArray& deviceName);
     void DeviceLost();
     void PostButtonMessage();
+    // Says once in a run, in the status bar, that the microscope's button cannot be read.
+    void ButtonUnreadable();
+    // The player, modal, for one use.
+    void PlayVideo(const QString& path);
 
 protected:
     bool event(QEvent* event) override;
@@ -141,9 +151,12 @@ private:
     int DesignViewHeight = 0;
     int DesignWindowWidth = 0;
     int DesignWindowHeight = 0;
-    QSize fittedView_; // the view size of the last FitWindowToView
+    QSize fittedView_;     // the view size of the last FitWindowToView
+    QMargins fittedFrame_; // and the frame it reckoned with
+    bool framed_ = false;  // the window system has given the window its frame
     bool measuredOnScreen_ = false;
     bool busyCursor_ = false;
+    bool buttonNoticeGiven_ = false;
 
     ButtonLibrary Button;
     // The live picture and its shape outlive every reader below.

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -240,7 +241,8 @@ QWidget* TwndMainUi::buildPanel1(QWidget* parent) {
     imageLayout->addWidget(ImageView);
     ImagePanel->hide();
 
-    Panel2 = new QFrame(View1);
+    // Over the live view and over the still preview, whichever shows.
+    Panel2 = new QFrame(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::Box);
     Panel2->setAutoFillBackground(true);
@@ -274,7 +276,13 @@ QWidget* TwndMainUi::buildPanel1(QWidget* parent) {
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     ImageStatus = new QLabel(spSkinStatusBar1);
     ImageStatus->setObjectName(QStringLiteral("ImageStatus"));
+    ButtonStatus = new QLabel(spSkinStatusBar1);
+    ButtonStatus->setObjectName(QStringLiteral("ButtonStatus"));
+    ButtonStatus->hide();
+    // A long translation is cut rather than widening the window; the tool tip holds it whole.
+    ButtonStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     spSkinStatusBar1->addWidget(StatusPanel1, 1);
+    spSkinStatusBar1->addWidget(ButtonStatus, 3);
     spSkinStatusBar1->addPermanentWidget(ImageStatus, 1);
 
     auto* column = new QGridLayout(Panel1);
@@ -296,6 +304,11 @@ QWidget* TwndMainUi::buildMediaPanel(QWidget* parent) {
 
     PageControl1 = new QTabWidget(spSkinPanel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // The two tabs share the narrow panel (the skins keep their sides narrow), never scrolled.
+    // Not shortened either: Qt would cut a caption with an access key in brackets, "写真(&P)",
+    // even where it fits.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setElideMode(Qt::ElideNone);
     layout->addWidget(PageControl1);
 
     const auto sheet = [this](QWidget*& tab, const char* tabName, ThumbnailList*& list,

@@ -87,6 +87,7 @@ public:
     QLabel* Label1 = nullptr;
     QStatusBar* spSkinStatusBar1 = nullptr;
     QLabel* StatusPanel1 = nullptr;
+    QLabel* ButtonStatus = nullptr; // hidden until the microscope's button proves unreadable
     QLabel* ImageStatus = nullptr;
     QWidget* spSkinPanel1 = nullptr;
     QTabWidget* PageControl1 = nullptr;

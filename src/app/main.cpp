@@ -1,3 +1,4 @@
+#include "app/DesktopIdentity.h"
 #include "app/EditionProfile.h"
 #include "app/ProgramIcon.h"
 #include "app/TDataM.h"
@@ -32,6 +33,8 @@ void showSplash(const QString& programFolder) {
 int main(int argc, char** argv) {
     try {
         GuardedApplication app(argc, argv);
+        // Before the first window, the splash: the window class is taken once, with it.
+        DesktopIdentity::program().apply();
         const QString folder = AppFolders::programFolder();
         ReadProfileBesideProgram(folder);
         showSplash(folder);
@@ -39,8 +42,10 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(QIcon(programIcon(64)));
         TDataM skins;
         DataM = &skins;
-        auto window = std::make_unique<TwndMain>();
+        // Made before the window and so gone only after it: a second signal while the window
+        // closes and saves cannot end the process before the saves are done.
         TerminationSignals termination;
+        auto window = std::make_unique<TwndMain>();
         QObject::connect(&termination, &TerminationSignals::requested, window.get(),
                          &QWidget::close);
         window->show();

@@ -19,6 +19,7 @@ FramePipeline::FramePipeline(Controls controls, const LiveFormat& format, LivePi
     , picture_(picture)
     , rotator_(qRgb(128, 128, 128))
     , stamp_(QStringLiteral("Times New Roman")) {
+    rotator_.setWorkers(&workers_);
     connect(controls_.Timer3, &QTimer::timeout, this, &FramePipeline::Timer3Timer);
 }
 
@@ -34,15 +35,41 @@ void FramePipeline::setButtonPoll(std::function<int()> poll) {
     pollButton_ = std::move(poll);
 }
 
-void FramePipeline::copyFrame() {
+QString FramePipeline::wantedStamp() const {
+    return controls_.On1->isChecked() ? dateTimeText(QDateTime::currentDateTime()) : QString();
+}
+
+bool FramePipeline::copyFrame(const QString& stamp) {
+    bool changed = true;
+    // Turned straight out of the capture buffer into the picture: one pass over the frame.
+    capture_->readSample([&](const QImage& frame, quint64 sequence) {
+        QImage& picture = picture_.image();
+        const Made wanted{sequence, frame.cacheKey(), format_.RotationAngle(), stamp,
+                          picture.cacheKey()};
+        // A refresh with no new frame, no new angle and the same stamp would make the same
+        // picture again: it is left as it is, and so is the screen.
+        if (!picture.isNull() && wanted == made_) {
+            changed = false;
+            return;
+        }
+        if (rotator_.rotate(frame, wanted.angle, picture))
+            made_ = {sequence, wanted.frame, wanted.angle, QString(), picture.cacheKey()};
+        else
+            made_ = {};
+    });
+    return changed;
+}
+
+void FramePipeline::stampPicture(const QString& stamp) {
     QImage& picture = picture_.image();
-    const std::int32_t angle = format_.RotationAngle();
-    if (ImageRotator::normalizedAngle(angle) == 0) {
-        capture_->GetSample(picture);
+    if (picture.isNull())
         return;
+    const bool tracked = made_.picture == picture.cacheKey();
+    stamp_.draw(picture, stamp, stampHeight(picture.width()));
+    if (tracked) {
+        made_.stamp = stamp;
+        made_.picture = picture.cacheKey();
     }
-    if (capture_->GetSample(frame_))
-        rotator_.rotate(frame_, angle, picture);
 }
 
 void FramePipeline::View1DShowNewFrame() {
@@ -51,12 +78,14 @@ void FramePipeline::View1DShowNewFrame() {
     if (!capture_)
         return;
     try {
-        copyFrame();
-        picture_.publish();
+        const QString stamp = wantedStamp();
+        const bool changed = copyFrame(stamp);
+        if (changed)
+            picture_.publish();
         if (pollButton_ && pollButton_() != 0)
             emit photoRequested();
-        if (controls_.On1->isChecked())
-            DrawDateOverlay();
+        if (changed && !stamp.isEmpty())
+            stampPicture(stamp);
     } catch (const std::exception&) {
         // A frame that fails is dropped; the next one starts afresh.
     }
@@ -65,9 +94,11 @@ void FramePipeline::View1DShowNewFrame() {
 void FramePipeline::Timer3Timer() {
     if (!capture_ || !capture_->Connected())
         return;
-    copyFrame();
-    if (controls_.On1->isChecked())
-        DrawDateOverlay();
+    const QString stamp = wantedStamp();
+    if (!copyFrame(stamp))
+        return;
+    if (!stamp.isEmpty())
+        stampPicture(stamp);
     picture_.publish();
 }
 
@@ -81,8 +112,5 @@ QString FramePipeline::dateTimeText(const QDateTime& when) {
 }
 
 void FramePipeline::DrawDateOverlay() {
-    QImage& picture = picture_.image();
-    if (picture.isNull())
-        return;
-    stamp_.draw(picture, dateTimeText(QDateTime::currentDateTime()), stampHeight(picture.width()));
+    stampPicture(dateTimeText(QDateTime::currentDateTime()));
 }

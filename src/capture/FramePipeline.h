@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/image/BandWorkers.h"
 #include "platform/image/ImageRotator.h"
 #include "platform/image/TextStamp.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <cstdint>
 #include <functional>
 
 class CaptureDevice;
@@ -48,14 +51,30 @@ signals:
     void photoRequested();
 
 private:
-    void copyFrame();
+    // What the picture was last made from.
+    struct Made {
+        quint64 sequence = 0;
+        qint64 frame = 0; // the frame buffer's cache key
+        std::int32_t angle = 0;
+        QString stamp; // empty: none
+        qint64 picture = 0;
+        bool operator==(const Made&) const = default;
+    };
+
+    // The stamp text the picture should carry now, empty while the stamp is off.
+    QString wantedStamp() const;
+    // Turns the latest frame into the picture, unless the picture already shows that frame at
+    // that angle with that stamp; false when it was left as it was.
+    bool copyFrame(const QString& stamp);
+    void stampPicture(const QString& stamp);
 
     Controls controls_;
     const LiveFormat& format_;
     LivePicture& picture_;
     std::function<int()> pollButton_;
     QPointer<CaptureDevice> capture_;
-    QImage frame_; // the frame before it is turned
+    BandWorkers workers_; // share the rows of turns by other than quarter angles
     ImageRotator rotator_;
     TextStamp stamp_;
+    Made made_;
 };

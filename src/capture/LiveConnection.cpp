@@ -172,6 +172,8 @@ void LiveConnection::View1DShowEvent() {
             controls_.Panel2->show();
         } else if (code == CaptureSink::PhotoRequest) {
             emit photoRequested();
+        } else if (code == CaptureSink::ButtonUnreadable) {
+            emit buttonUnreadable();
         }
     }
 }

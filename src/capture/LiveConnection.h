@@ -61,6 +61,8 @@ signals:
     void deviceLost();
     // The device's own button event asks for a photo.
     void photoRequested();
+    // The device has a snapshot button that cannot be read, so its presses go unseen.
+    void buttonUnreadable();
 
 private:
     void createCapture();

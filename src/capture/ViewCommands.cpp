@@ -94,6 +94,9 @@ void ViewCommands::Anticlockwise901Click() {
 
 void ViewCommands::EnterFullScreen() {
     QMainWindow* w = controls_.window;
+    if (!borderless_)
+        normalGeometry_ =
+            w->windowState() == Qt::WindowNoState ? w->geometry() : w->normalGeometry();
     borderless_ = true;
     w->setWindowFlag(Qt::FramelessWindowHint, true);
     w->showMaximized();
@@ -106,6 +109,9 @@ void ViewCommands::QuitFullScreen() {
     borderless_ = false;
     if (wasBorderless) {
         w->setWindowFlag(Qt::FramelessWindowHint, false);
+        // The window comes back where it was, not where the window system would place it anew.
+        if (normalGeometry_.isValid())
+            w->setGeometry(normalGeometry_);
         w->show();
     }
 }

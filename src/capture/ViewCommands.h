@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 
@@ -51,4 +52,5 @@ private:
     LiveFormat& format_;
     std::function<bool()> connected_;
     bool borderless_ = false;
+    QRect normalGeometry_; // where the window was before full-screen display
 };

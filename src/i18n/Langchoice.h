@@ -10,8 +10,10 @@ extern QStringList LngTable;
 
 inline constexpr int LanguageKeyCount = 100;
 
-// Fills LngTable from the named language's file (the name is used with its case unchanged) and
-// returns the number of entries placed: 100, also for a missing file.
+// Fills LngTable from the named language's file (LanguageFile finds it, whatever the letter case
+// of its name) and returns the number of entries placed, 100, or 0 when no key 1 to 100 has a
+// text (the file is missing, empty, binary or holds none of them): the table then holds 100 empty
+// entries and the caller falls back to English.
 int LoadLngFile(const QString& programFolder, const QString& name);
 
 // Entry k of the table (1-based, as the language files number their keys).

@@ -2,6 +2,11 @@
 
 namespace MainWindowTexts {
 
+namespace {
+constexpr const char* ButtonUnreadableText =
+    "Snapshot button not readable: no access to its input device";
+} // namespace
+
 using WindowTexts::Kind;
 using WindowTexts::Property;
 using WindowTexts::Row;
@@ -60,16 +65,20 @@ const std::vector<Row>& rows() {
         {72, "polski1", C, Kind::Group, 68, "Polish"},
         {73, "rke1", C, Kind::Group, 68, "Turkish"},
         {74, "esk1", C, Kind::Group, 68, "Czech"},
+        {76, "ButtonStatus", C, Kind::Fallback, 0, ButtonUnreadableText},
+        {76, "ButtonStatus", H, Kind::Fallback, 0, ButtonUnreadableText},
     };
     return table;
 }
 
 const std::vector<Language>& languages() {
     static const std::vector<Language> list = {
-        {"English", "English1"},   {"Dutch", "Dutch1"},    {"French", "franais1"},
-        {"Japanese", "Japanese1"}, {"Korean", "Korean1"},  {"Russian", "Russian1"},
-        {"Spanish", "Spanish1"},   {"German", "Germany1"}, {"polish", "polski1"},
-        {"turkish", "rke1"},       {"czech", "esk1"},
+        {"English", "English1", "en"}, {"Dutch", "Dutch1", "nl"},
+        {"French", "franais1", "fr"},  {"Japanese", "Japanese1", "ja"},
+        {"Korean", "Korean1", "ko"},   {"Russian", "Russian1", "ru"},
+        {"Spanish", "Spanish1", "es"}, {"German", "Germany1", "de"},
+        {"polish", "polski1", "pl"},   {"turkish", "rke1", "tr"},
+        {"czech", "esk1", "cs"},
     };
     return list;
 }
@@ -79,6 +88,13 @@ const char* itemOf(const QString& languageName) {
         if (languageName == QLatin1String(l.name))
             return l.item;
     return nullptr;
+}
+
+QString localeOf(const QString& languageName) {
+    for (const Language& l : languages())
+        if (languageName.compare(QLatin1String(l.name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(l.locale);
+    return {};
 }
 
 } // namespace MainWindowTexts

@@ -8,9 +8,24 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 
 namespace WindowTexts {
+
+// "(&F)" goes as a whole.
+QString plainText(QString text) {
+    static const QRegularExpression suffix(QStringLiteral("\\s*\\(&[^)]\\)"));
+    text.remove(suffix);
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
 
 namespace {
 
@@ -44,24 +59,24 @@ void setCaption(QObject* control, const QString& text) {
         button->setText(text);
     else if (auto* widget = qobject_cast<QWidget*>(control)) {
         if (widget->isWindow())
-            widget->setWindowTitle(text);
+            widget->setWindowTitle(plainText(text)); // a title bar has no access keys
         else if (QTabWidget* tabs = tabsOf(widget))
             tabs->setTabText(tabs->indexOf(widget), text);
     }
 }
 
-// A hint is shown as plain text: access keys mean nothing there. "(&F)" goes as a whole.
-QString withoutAccessKeys(QString text) {
-    static const QRegularExpression suffix(QStringLiteral("\\s*\\(&[^)]\\)"));
-    text.remove(suffix);
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        plain += text[i];
-    }
-    return plain;
+bool showsOnlyAPicture(const QAbstractButton* button) {
+    const auto* tool = qobject_cast<const QToolButton*>(button);
+    return button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+}
+
+// A screen reader reads the hint as the control's description, and as the name of a button that
+// shows only its picture.
+void setHint(QWidget* widget, const QString& hint) {
+    widget->setToolTip(hint);
+    widget->setAccessibleDescription(hint);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && showsOnlyAPicture(button))
+        button->setAccessibleName(hint);
 }
 
 } // namespace
@@ -73,11 +88,11 @@ void setProperty(QObject* control, Property property, const QString& text) {
         setCaption(control, text);
         return;
     }
-    const QString hint = withoutAccessKeys(text);
+    const QString hint = plainText(text);
     if (auto* action = qobject_cast<QAction*>(control))
         action->setToolTip(hint);
     else if (auto* widget = qobject_cast<QWidget*>(control))
-        widget->setToolTip(hint);
+        setHint(widget, hint);
 }
 
 void apply(QWidget* root, const std::vector<Row>& rows) {

@@ -31,8 +31,13 @@ struct Row {
 
 // Applies the rows in order to the controls under root, found by object name. A menu gets its
 // title, an action its text, a tab page its tab's text, a window its title, a label or button its
-// text; the hint is the tool tip, shown without access keys.
+// text; the hint is the tool tip, shown without access keys. Screen readers follow: a caption
+// names its control, a hint describes it and names a button that shows only its picture.
 void apply(QWidget* root, const std::vector<Row>& rows);
+
+// The text as shown where access keys mean nothing (hints, title bars): without its "&" markers,
+// "&&" kept as one "&".
+QString plainText(QString text);
 
 // Sets one property of one control as apply() does.
 void setProperty(QObject* control, Property property, const QString& text);

@@ -2,13 +2,17 @@
 
 #include <QSocketNotifier>
 #include <csignal>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int wakeFds[2] = {-1, -1};
-const int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// What each signal did before, given back when the object goes.
+struct sigaction previous[std::size(handledSignals)];
+bool installed[std::size(handledSignals)] = {};
 
 // Only async-signal-safe work here: one byte down the pipe to the event loop.
 void onSignal(int) {
@@ -32,13 +36,19 @@ TerminationSignals::TerminationSignals(QObject* parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : handledSignals)
-        sigaction(sig, &action, nullptr);
+    for (size_t i = 0; i < std::size(handledSignals); ++i) {
+        sigaction(handledSignals[i], nullptr, &previous[i]);
+        // A signal ignored from the start (nohup ignores SIGHUP) stays ignored.
+        installed[i] = previous[i].sa_handler != SIG_IGN;
+        if (installed[i])
+            sigaction(handledSignals[i], &action, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals() {
-    for (int sig : handledSignals)
-        std::signal(sig, SIG_DFL);
+    for (size_t i = 0; i < std::size(handledSignals); ++i)
+        if (installed[i])
+            sigaction(handledSignals[i], &previous[i], nullptr);
     delete notifier_;
     for (int& fd : wakeFds) {
         if (fd >= 0)

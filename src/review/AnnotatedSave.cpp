@@ -9,10 +9,10 @@
 
 namespace AnnotatedSave {
 
-bool run(ReviewScene& scene, MediaDialogs& dialogs, QWidget* parent) {
+bool run(ReviewScene& scene, MediaDialogs& dialogs, const QString& proposed, QWidget* parent) {
     const QImage picture = scene.renderWithObjects();
-    const auto target =
-        dialogs.savePhoto(parent, picture, FirstJpegQuality, MediaDialogs::Overwrite::Ask);
+    const auto target = dialogs.savePhoto(parent, picture, FirstJpegQuality, proposed,
+                                          MediaDialogs::Overwrite::Ask);
     if (!target || target->path.isEmpty())
         return false;
     QString why;

@@ -5,6 +5,7 @@
 #include "library/media/FileDialogs.h"
 #include "library/media/ListCommands.h"
 #include "platform/ErrorReporter.h"
+#include "platform/SafeSaveFile.h"
 #include "review/AnnotatedSave.h"
 #include "review/bar/ColorSelector.h"
 #include "review/bar/MagnificationEdit.h"
@@ -30,7 +31,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
@@ -245,12 +245,11 @@ void TPrvWnd::SaveMeasurementsClick() {
                                                             QStringLiteral("CSV File (*.csv)"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray table = MeasurementTable::csv(scene_->measurements());
-    if (file.open(QIODevice::WriteOnly) && file.write(table) == table.size() && file.commit())
+    QString why;
+    if (SafeSaveFile::save(path, MeasurementTable::csv(scene_->measurements()), &why))
         return;
     ErrorReporter::report(QStringLiteral("The measurements could not be saved as \"%1\".\n%2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+                              .arg(QDir::toNativeSeparators(path), why));
 }
 
 void TPrvWnd::LoadLngStrings() {
@@ -278,7 +277,9 @@ void TPrvWnd::ImageViewKeyUp(int key) {
 }
 
 void TPrvWnd::SaveBtnClick() {
-    AnnotatedSave::run(*scene_, *handover_.dialogs, this);
+    const QString proposed =
+        handover_.commands ? handover_.commands->proposedPhotoPath() : QString();
+    AnnotatedSave::run(*scene_, *handover_.dialogs, proposed, this);
 }
 
 void TPrvWnd::DeleteBtnClick() {

@@ -105,6 +105,21 @@ TEST_F(ProfileFixture, ShortFilesKeepWhatCannotBeRead) {
     EXPECT_EQ(profile.Resolutions, QStringList({"320*240"}));
 }
 
+TEST_F(ProfileFixture, AMillionSizesGiveSixtyFourEntriesWithoutEmptyOnes) {
+    ProfileBytes p;
+    p.text("a").text("b").text("c").text("d").text("e").count(1).byte(1);
+    p.real(1).real(2).real(3).real(4).count(1000000);
+    p.text("").text("640*480");
+    for (int i = 2; i < 1000000; ++i)
+        p.text(i % 2 ? QString() : QStringLiteral("%1*%1").arg(i));
+    EXPECT_EQ(read(p.bytes), 1);
+    ASSERT_EQ(profile.Resolutions.size(), 64);
+    EXPECT_EQ(profile.Resolutions.first(), "640*480");
+    EXPECT_EQ(profile.Resolutions.last(), "126*126");
+    EXPECT_EQ(profile.Resolutions.count(QString()), 0);
+    EXPECT_EQ(profile.ModelText, "a"); // the rest of the profile is read as usual
+}
+
 TEST_F(ProfileFixture, InvalidCountedTexts) {
     struct Case {
         const char* what;

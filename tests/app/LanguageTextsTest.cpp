@@ -2,11 +2,14 @@
 #include "platform/AppFolders.h"
 #include "support/TempDataHome.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -120,7 +123,7 @@ TEST_F(LanguageFixture, StartUpLanguageIsMarkedByExactName) {
 TEST_F(LanguageFixture, MissingFileLeavesOnlyBuiltInTexts) {
     startWith("Klingon");
     TwndMain w;
-    EXPECT_EQ(w.values().LanguageName, "Klingon");
+    EXPECT_EQ(w.values().LanguageName, "English"); // the fallback, though it is missing too
     EXPECT_EQ(caption(w, "File1"), "");
     EXPECT_EQ(w.ui().Label1->text(), "");
     EXPECT_EQ(caption(w, "Rotate1"), "&Rotate");
@@ -130,6 +133,32 @@ TEST_F(LanguageFixture, MissingFileLeavesOnlyBuiltInTexts) {
     EXPECT_EQ(caption(w, "DeleteAll1"), "Delete All");
     EXPECT_EQ(caption(w, "rke1"), "Turkish");
     EXPECT_TRUE(w.ui().English1->isChecked());
+}
+
+TEST_F(LanguageFixture, AFileThatCannotLoadFallsBackToEnglishAndEnglishIsSaved) {
+    language("English", {{2, "&File"}});
+    const QByteArray broken[] = {"", QByteArray("\0\x01\x02[\xff\xfe]=\n", 10),
+                                 "[Resource]\n0=zero\n[Other]\n2=elsewhere\n"};
+    for (const QByteArray& bytes : broken) {
+        QFile f(program.path() + "/Language/Dutch.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        {
+            startWith("Dutch");
+            TwndMain w;
+            EXPECT_EQ(w.values().LanguageName, "English");
+            EXPECT_EQ(caption(w, "File1"), "&File");
+            w.ui().Dutch1->trigger();
+            EXPECT_EQ(w.values().LanguageName, "English");
+            EXPECT_TRUE(w.ui().English1->isChecked());
+            EXPECT_FALSE(w.ui().Dutch1->isChecked());
+            EXPECT_EQ(caption(w, "File1"), "&File");
+        }
+        QFile settings(home.appDataFolder() + "settings.ini");
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(settings.readAll().contains("Language=English\n"));
+    }
 }
 
 TEST_F(LanguageFixture, ChoosingTheCheckedLanguageRereadsItsFile) {
@@ -150,4 +179,89 @@ TEST_F(LanguageFixture, HintsShowNoAccessKeys) {
     EXPECT_EQ(w.ui().PhotoButton->toolTip(), "写真を撮る");
     EXPECT_EQ(w.ui().FullscreenButton->toolTip(), "全画面");
     EXPECT_EQ(caption(w, "FullScreen1"), "全画面(&F)");
+}
+
+TEST_F(LanguageFixture, ScreenReadersReadTheLanguageOfTheTexts) {
+    language("German", {{1, "Kein Gerät"},
+                        {16, "&Aufnahme"},
+                        {17, "&Foto"},
+                        {21, "Foto aufnehmen"},
+                        {22, "Video aufnehmen"},
+                        {32, "&Vollbild"}});
+    language("English", {{1, "No device"},
+                         {16, "&Capture"},
+                         {17, "&Photo"},
+                         {21, "Take a Photo"},
+                         {22, "Record Video"},
+                         {32, "&FullScreen"}});
+    startWith("German");
+    TwndMain w;
+    const auto read = [](QObject* control, QAccessible::Text what) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        return face ? face->text(what) : QString("(none)");
+    };
+    const auto photoTabName = [&] {
+        QAccessibleInterface* tabs =
+            QAccessible::queryAccessibleInterface(w.ui().PageControl1->tabBar());
+        return tabs && tabs->childCount() > 0 ? tabs->child(0)->text(QAccessible::Name) : QString();
+    };
+    const auto photoItemName = [&] {
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(w.ui().Capture1);
+        for (int i = 0; menu && i < menu->childCount(); ++i)
+            if (menu->child(i)->object() == w.ui().Photo1)
+                return menu->child(i)->text(QAccessible::Name);
+        return QString();
+    };
+    const struct {
+        const char* language;
+        QAction* item;
+        const char* photo;
+        const char* video;
+        const char* fullScreen;
+        const char* notice;
+        const char* tab;
+    } cases[] = {
+        {"German", nullptr, "Foto aufnehmen", "Video aufnehmen", "Vollbild", "Kein Gerät", "Foto"},
+        {"English", w.ui().English1, "Take a Photo", "Record Video", "FullScreen", "No device",
+         "Photo"},
+        {"German", w.ui().Germany1, "Foto aufnehmen", "Video aufnehmen", "Vollbild", "Kein Gerät",
+         "Foto"},
+    };
+    for (const auto& c : cases) {
+        if (c.item)
+            c.item->trigger();
+        EXPECT_EQ(read(w.ui().PhotoButton, QAccessible::Name), QString::fromUtf8(c.photo));
+        EXPECT_EQ(read(w.ui().PhotoButton, QAccessible::Description), QString::fromUtf8(c.photo));
+        EXPECT_EQ(read(w.ui().VideoButton, QAccessible::Name), QString::fromUtf8(c.video));
+        EXPECT_EQ(read(w.ui().FullscreenButton, QAccessible::Name),
+                  QString::fromUtf8(c.fullScreen));
+        EXPECT_EQ(read(w.ui().Label1, QAccessible::Name), QString::fromUtf8(c.notice));
+        EXPECT_EQ(photoTabName(), QString::fromUtf8(c.tab)) << c.language;
+        EXPECT_EQ(photoItemName(), QString::fromUtf8(c.tab)) << c.language;
+    }
+}
+
+TEST_F(LanguageFixture, QtsOwnTextsFollowTheLanguage) {
+    const auto cancel = [] {
+        return QCoreApplication::translate("QPlatformTheme", "Cancel");
+    };
+    language("Japanese", {{2, "ファイル(&F)"}});
+    language("Russian", {{2, "&Файл"}});
+    language("German", {{2, "&Datei"}});
+    language("czech", {{2, "&Soubor"}});
+    startWith("Russian");
+    {
+        TwndMain w;
+        EXPECT_EQ(cancel(), "Отмена");
+        w.Japanese1Click();
+        EXPECT_EQ(cancel(), "キャンセル");
+        w.Germany1Click();
+        EXPECT_EQ(cancel(), "Abbrechen");
+        w.English1Click();
+        EXPECT_EQ(cancel(), "Cancel");
+    }
+    startWith("czech");
+    TwndMain w;
+    EXPECT_EQ(cancel(), "Zrušit");
+    w.English1Click();
 }

@@ -56,9 +56,11 @@ TEST_F(SettingsFixture, ValueConventions) {
         EXPECT_EQ(s.RotationAngle, c.angle) << c.line;
         EXPECT_EQ(s.ShowDate, c.showDate) << c.line;
     }
-    write("[SYSTEM]\nphoto_dir=\nLanguage=german\nSkin=4\n");
+    write("[SYSTEM]\nphoto_dir=\nVideo_Dir=  \nLanguage=german\nSkin=4\n");
     const Settings s = SettingsFile::load(folder);
-    EXPECT_EQ(s.PhotoFolder, ""); // present and empty: not the default
+    // A folder left empty is no folder: the default one, never the root of the file system.
+    EXPECT_EQ(s.PhotoFolder, folder + "photos");
+    EXPECT_EQ(s.VideoFolder, folder + "videos");
     EXPECT_EQ(s.LanguageName, "german");
     EXPECT_EQ(s.SkinNumber, 4);
 }

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,4 +66,19 @@ TEST_F(SplashFixture, UnreadablePictureIsReportedAndTheEarlierOneStays) {
     EXPECT_EQ(shown(), QSize(300, 200));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("broken.png"));
+}
+
+TEST_F(SplashFixture, APipeOrADeviceNamedAsThePictureIsPassedBy) {
+    picture("brand/own.png", {120, 90}, "PNG");
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + "Splash.bmp").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "zero.png"));
+    // Opening a pipe without a writer would wait for ever: a few seconds end the test instead.
+    alarm(20);
+    EXPECT_EQ(shown(), QSize(400, 320));
+    profile.SplashPicture = "zero.png";
+    EXPECT_EQ(shown(), QSize(400, 320));
+    profile.SplashPicture = "Splash.bmp";
+    EXPECT_EQ(shown(), QSize(400, 320));
+    alarm(0);
+    EXPECT_TRUE(errors.isEmpty());
 }

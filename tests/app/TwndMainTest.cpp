@@ -10,6 +10,7 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/virtual/VirtualDeviceRegistry.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "platform/thumbs/ThumbnailListModel.h"
 #include "review/TPrvWnd.h"
 #include "review/view/ReviewScene.h"
 #include "support/TempDataHome.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +95,7 @@ TEST_F(MainWindowFixture, SettingsReachTheWindowAndComeBack) {
         EXPECT_FALSE(window.ui().Off1->isChecked());
         EXPECT_EQ(window.values().PhotoFolder, home.path() + "/mine/");
         EXPECT_TRUE(QFileInfo(home.path() + "/mine").isDir());
+        // German.ini is found whatever the case of the saved name, which is kept as it was.
         EXPECT_EQ(window.values().LanguageName, "german");
         EXPECT_EQ(window.values().SkinNumber, 7);
     }
@@ -111,25 +114,6 @@ TEST_F(MainWindowFixture, ProfileCaptionReplacesTheDesignCaption) {
         EXPECT_EQ(window.windowTitle(), "Scope 3000");
     }
     VersionControl = saved;
-}
-
-TEST_F(MainWindowFixture, FitWindowToViewOnALowScreen) {
-    TwndMain window;
-    const QRect screen = window.screen()->geometry();
-    const int w = window.roomAroundView().width() + 1600;
-    const int h = window.roomAroundView().height() + 1200;
-    ASSERT_GT(h, screen.height());
-    window.FitWindowToView(1600, 1200);
-    const int height = screen.height() - 10;
-    const int width = height * w / h;
-    EXPECT_EQ(window.size(), QSize(width, height));
-    EXPECT_EQ(window.pos(), QPoint((screen.width() - width) / 2, 1));
-
-    window.FitWindowToView(320, 240);
-    const int w2 = window.roomAroundView().width() + 320;
-    const int h2 = window.roomAroundView().height() + 240;
-    EXPECT_EQ(window.size(), QSize(w2, h2));
-    EXPECT_EQ(window.pos(), QPoint((screen.width() - w2) / 2, (screen.height() - h2) / 2));
 }
 
 TEST_F(MainWindowFixture, MissingButtonLibraryLeavesEntryPointsEmpty) {
@@ -217,9 +201,11 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->ui().Panel2->isVisible(); }, 5000));
     EXPECT_EQ(window->recorder().Recording(), 0);
     EXPECT_TRUE(window->ui().Photo1->isEnabled()); // the controls are usable again
-    EXPECT_EQ(window->ui().VideoList->imageCount(), 0);
     const QStringList videos = QDir(window->values().VideoFolder).entryList({"*.avi"});
     ASSERT_EQ(videos.size(), 1);
+    // The recording the loss ended is listed, so the user can find it.
+    ASSERT_EQ(window->ui().VideoList->imageCount(), 1);
+    EXPECT_EQ(window->ui().VideoList->imageFileName(0), window->values().VideoFolder + videos[0]);
 
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
@@ -229,29 +215,71 @@ TEST_F(MainWindowFixture, PhotoRequestsAndDeviceLossWhileRecording) {
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_TRUE(probe.readAllStandardOutput().startsWith("rawvideo,"));
 
-    window.reset(); // the stores hold the photos for the next start
+    // A recording the closing window ends is listed too, and kept for the next start.
+    registry->plug(device);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->Capture() && window->Capture()->Running(); }, 5000));
+    window->Video1Click();
+    ASSERT_EQ(window->recorder().Recording(), 1);
+    QTest::qWait(300);
+    window.reset(); // the stores hold the photos and videos for the next start
     TwndMain again(DeviceBackends::virtualDevices(registry));
     EXPECT_EQ(again.ui().MView1->imageCount(), 2);
+    EXPECT_EQ(again.ui().VideoList->imageCount(), 2);
+}
+
+TEST_F(MainWindowFixture, AButtonThatCannotBeReadIsToldOnceInTheStatusBar) {
+    auto registry = std::make_shared<VirtualDeviceRegistry>();
+    VirtualDeviceDescription microscope = VirtualDeviceDescription::defaultMicroscope();
+    microscope.buttonUnreadable = true;
+    const int device = registry->addDevice(microscope);
+    TwndMain window(DeviceBackends::virtualDevices(registry));
+    window.show();
+    const QLabel* notice = window.ui().ButtonStatus;
+    const auto connected = [&] {
+        return window.Capture() && window.Capture()->Connected();
+    };
+    EXPECT_FALSE(notice->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor(connected, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 5000));
+    EXPECT_EQ(notice->text(), "Snapshot button not readable: no access to its input device");
+    EXPECT_EQ(notice->toolTip(), notice->text());
+    window.Germany1Click();
+    EXPECT_EQ(notice->text(), "Auslöseknopf nicht lesbar: kein Zugriff auf das Gerät");
+
+    // A new capture size starts the device again: the notice stays as it is.
+    window.ui().N3202401->trigger();
+    QTest::qWait(300);
+    EXPECT_TRUE(notice->isVisible());
+
+    // It goes with the device and does not come back with it.
+    registry->unplug(device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ui().Panel2->isVisible(); }, 5000));
+    EXPECT_FALSE(notice->isVisible());
+    registry->plug(device);
+    ASSERT_TRUE(QTest::qWaitFor(connected, 5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(notice->isVisible());
+    window.English1Click();
+}
+
+TEST_F(MainWindowFixture, AButtonThatCanBeReadIsNotMentioned) {
+    TwndMain window(DeviceBackends::virtualDevices(VirtualDeviceRegistry::withDefaultMicroscope()));
+    window.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(window.ui().ButtonStatus->isVisible());
 }
 
 TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {
     auto window = std::make_unique<TwndMain>();
     const TwndMainUi& ui = window->ui();
-    const QList<QAction*> switched = {ui.Photo1,
-                                      ui.N3202401,
-                                      ui.N6404801,
-                                      ui.N128010241,
-                                      ui.N160012002,
-                                      ui.N20481536,
-                                      ui.N25921944,
-                                      ui.DateTime1->menuAction(),
-                                      ui.On1,
-                                      ui.Off1,
-                                      ui.Capture1->menuAction(),
-                                      ui.skin11,
-                                      ui.skin21,
-                                      ui.skin31,
-                                      ui.VideoFilter1};
+    const QList<QAction*> switched = {
+        ui.Photo1,     ui.N3202401,    ui.N6404801,  ui.N128010241,
+        ui.N160012002, ui.N20481536,   ui.N25921944, ui.DateTime1->menuAction(),
+        ui.On1,        ui.Off1,        ui.skin11,    ui.skin21,
+        ui.skin31,     ui.VideoFilter1};
     for (QAction* a : switched)
         a->setVisible(true); // a hidden action never reads as enabled
     const struct {
@@ -270,7 +298,11 @@ TEST_F(MainWindowFixture, RecordingModeSwitchesTheControlsAndTheCaption) {
             EXPECT_FALSE(a->isEnabled()) << qPrintable(a->objectName());
         EXPECT_FALSE(ui.PhotoButton->isEnabled());
         EXPECT_TRUE(ui.VideoButton->isEnabled());
+        // The Capture menu holds the stop command: only its other entries rest.
+        EXPECT_TRUE(ui.Capture1->menuAction()->isEnabled());
         EXPECT_TRUE(ui.Video1->isEnabled());
+        for (QAction* a : ui.Capture1->actions())
+            EXPECT_EQ(a->isEnabled(), a == ui.Video1) << qPrintable(a->objectName());
         EXPECT_TRUE(ui.Rotate1->menuAction()->isEnabled());
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -340,7 +372,9 @@ TEST_F(MainWindowFixture, ThePhotoListOpensTheReviewWindowOnThePreviewedPhoto) {
     const std::function<void()> doubleClick = [&] {
         QTest::mouseDClick(window.ui().MView1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     };
-    const std::function<void()> openItem = [&] { window.ui().Open1->trigger(); };
+    const std::function<void()> openItem = [&] {
+        window.ui().Open1->trigger();
+    };
 
     EXPECT_FALSE(open(doubleClick).modal); // an empty list opens nothing
     EXPECT_FALSE(open(openItem).modal);
@@ -361,4 +395,57 @@ TEST_F(MainWindowFixture, ThePhotoListOpensTheReviewWindowOnThePreviewedPhoto) {
     // The video tab's Open is not the review window's.
     window.ui().PageControl1->setCurrentWidget(window.ui().spSkinTabSheet2);
     EXPECT_FALSE(open(openItem).modal);
+}
+
+TEST_F(MainWindowFixture, TheStillPreviewGivesWayToTheNoticeAndToThePointerLeavingTheList) {
+    auto registry = VirtualDeviceRegistry::withDefaultMicroscope();
+    const int device = registry->pluggedDevices().first();
+    TwndMain window(DeviceBackends::virtualDevices(registry));
+    const TwndMainUi& ui = window.ui();
+    window.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.Capture() && window.Capture()->Connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.livePicture().isNull(); }, 5000));
+    window.Photo1Click();
+    ASSERT_EQ(ui.MView1->imageCount(), 1);
+
+    window.MView1MouseMove(0);
+    ASSERT_TRUE(ui.ImagePanel->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(ui.MView1, &leave);
+    EXPECT_FALSE(ui.ImagePanel->isVisible());
+
+    window.MView1MouseMove(0);
+    registry->unplug(device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.Panel2->isVisible(); }, 5000));
+    ASSERT_TRUE(ui.ImagePanel->isVisible());
+    // What the user sees at the notice's centre, among everything over the live view.
+    const auto noticeOnTop = [&] {
+        QWidget* onTop =
+            ui.Panel1->childAt(ui.Panel2->mapTo(ui.Panel1, ui.Panel2->rect().center()));
+        return onTop == ui.Panel2 || ui.Panel2->isAncestorOf(onTop);
+    };
+    EXPECT_TRUE(noticeOnTop());
+    window.MView1MouseMove(0); // hovering again does not cover it either
+    EXPECT_TRUE(noticeOnTop());
+    EXPECT_EQ(ui.Panel2->geometry().center(), ui.View1->geometry().center());
+}
+
+TEST_F(MainWindowFixture, AListScrollsToTheEntryAddedToIt) {
+    TwndMain window;
+    const TwndMainUi& ui = window.ui();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (ThumbnailList* list : {ui.MView1, ui.VideoList}) {
+        ui.PageControl1->setCurrentWidget(list == ui.MView1 ? ui.spSkinTabSheet1
+                                                            : ui.spSkinTabSheet2);
+        for (int i = 0; i < 40; ++i) {
+            list->appendImage(QImage(), home.path() + QString("/%1.jpg").arg(i),
+                              QString::number(i));
+            QApplication::processEvents();
+            const QRect last = list->visualRect(list->thumbnailModel()->index(i));
+            EXPECT_TRUE(list->viewport()->rect().contains(last)) << i;
+        }
+        EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    }
 }

@@ -27,7 +27,7 @@ struct Rig {
     LiveFormat format;
     QList<QSize> fitted;
     QList<QByteArray> opened;
-    int losses = 0, photos = 0;
+    int losses = 0, photos = 0, unreadable = 0;
     std::unique_ptr<LiveConnection> live;
 
     explicit Rig(std::int32_t selection = 1) {
@@ -45,6 +45,7 @@ struct Rig {
                          [this](const QByteArray& name) { opened << name; });
         QObject::connect(live.get(), &LiveConnection::deviceLost, [this] { ++losses; });
         QObject::connect(live.get(), &LiveConnection::photoRequested, [this] { ++photos; });
+        QObject::connect(live.get(), &LiveConnection::buttonUnreadable, [this] { ++unreadable; });
     }
     int addMicroscope() {
         return registry->addDevice(VirtualDeviceDescription::defaultMicroscope());
@@ -135,6 +136,30 @@ TEST(LiveConnection, SnapshotButtonAsksForAPhoto) {
     rig.registry->pressSnapshotButton(id);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.photos == 1; }, 5000));
     EXPECT_TRUE(rig.live->connected());
+}
+
+TEST(LiveConnection, AButtonThatCannotBeReadIsReportedAtEachStartAndTakesNoPhotos) {
+    Rig rig;
+    VirtualDeviceDescription microscope = VirtualDeviceDescription::defaultMicroscope();
+    microscope.buttonUnreadable = true;
+    const int id = rig.registry->addDevice(microscope);
+    rig.live->StartButtonClick();
+    ASSERT_TRUE(rig.live->connected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.unreadable > 0; }, 5000));
+    const int afterConnecting = rig.unreadable;
+    rig.live->ReconnectAtSize(320, 240);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.unreadable == afterConnecting + 1; }, 5000));
+    rig.registry->pressSnapshotButton(id);
+    QTest::qWait(200);
+    EXPECT_EQ(rig.photos, 0);
+    EXPECT_TRUE(rig.live->connected());
+
+    Rig readable;
+    readable.addMicroscope();
+    readable.live->StartButtonClick();
+    ASSERT_TRUE(readable.live->connected());
+    QTest::qWait(200);
+    EXPECT_EQ(readable.unreadable, 0);
 }
 
 TEST(LiveConnection, ConnectFailureAndUnusableSelection) {

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,4 +123,19 @@ TEST(ViewCommands, FullScreenToggles) {
     EXPECT_FALSE(rig.window.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(rig.window.isMaximized());
     EXPECT_TRUE(rig.window.isVisible());
+}
+
+TEST(ViewCommands, LeavingFullScreenReturnsExactlyWhereTheWindowWas) {
+    Commands rig;
+    rig.window.setGeometry(123, 77, 500, 400);
+    rig.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.window));
+    const QRect before = rig.window.geometry();
+    for (int round = 1; round <= 2; ++round) {
+        rig.commands->EnterFullScreen();
+        QTest::qWait(20);
+        rig.commands->QuitFullScreen();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.window));
+        EXPECT_EQ(rig.window.geometry(), before) << "round " << round;
+    }
 }

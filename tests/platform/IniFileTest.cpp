@@ -97,15 +97,109 @@ TEST_F(IniFixture, WritesInPlaceAppendsAndKeepsOtherLines) {
     EXPECT_TRUE(again.readBool("video", "show_date", false));
 }
 
-TEST_F(IniFixture, WritingUtf16FileKeepsTextAndSwitchesToUtf8) {
-    QByteArray utf16("\xFF\xFE");
-    for (QChar c : QStringLiteral("[system]\r\nLanguage=Türkçe\r\n")) {
-        utf16.append(char(c.unicode() & 0xFF));
-        utf16.append(char(c.unicode() >> 8));
+TEST_F(IniFixture, QuotesHeadersWithTextAfterThemAndLoneCarriageReturns) {
+    writeBytes("[video] ; the camera\r\n"
+               "dir=\"/data/scope/\"\r\n"
+               "single='x y'\r"
+               "width=\"1280\"\r"
+               "spaced = \" a b \" \n"
+               "empty=\"\"\n"
+               "lone=\"\n"
+               "mixed=\"abc'\n"
+               "inner=a\"b\"c\n"
+               "[system]x\n"
+               "Skin=3\n"
+               "[ odd ]] tail\n"
+               "k=1\n"
+               "[open\n"
+               "k=2\n");
+    IniFile ini(path);
+    struct Case {
+        const char *section, *key, *expected;
+    } cases[] = {
+        {"video", "dir", "/data/scope/"},
+        {"video", "single", "x y"},
+        {"video", "spaced", " a b "},
+        {"video", "empty", ""},
+        {"video", "lone", "\""},
+        {"video", "mixed", "\"abc'"},
+        {"video", "inner", "a\"b\"c"},
+        {"system", "Skin", "3"},
+        {"odd ]", "k", "1"},      // up to the last "]"
+        {"[open", "k", "<none>"}, // no "]": no section, its key belongs to the one before
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, "<none>"), c.expected) << c.key;
+    EXPECT_EQ(ini.readInteger("video", "width", 0), 1280);
+    EXPECT_EQ(ini.readInteger("system", "skin", 0), 3);
+}
+
+namespace {
+
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, EightBit };
+
+QByteArray encode(const QString& text, Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf8Bom:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    case Encoding::EightBit:
+        return text.toLatin1();
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        break;
     }
-    writeBytes(utf16);
-    IniFile(path).writeInteger("system", "Skin", 2);
-    EXPECT_EQ(readBytes(), QStringLiteral("[system]\nLanguage=Türkçe\nSkin=2\n").toUtf8());
+    const bool little = encoding == Encoding::Utf16Le;
+    QByteArray bytes(little ? "\xFF\xFE" : "\xFE\xFF");
+    for (QChar c : text) {
+        const char low = char(c.unicode() & 0xff), high = char(c.unicode() >> 8);
+        bytes.append(little ? low : high).append(little ? high : low);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(IniFixture, WritesKeepTheEncodingTheLineEndsAndEveryOtherLine) {
+    const struct {
+        const char* name;
+        Encoding encoding;
+    } encodings[] = {{"utf-8", Encoding::Utf8},
+                     {"utf-8 with mark", Encoding::Utf8Bom},
+                     {"utf-16le", Encoding::Utf16Le},
+                     {"utf-16be", Encoding::Utf16Be},
+                     {"8-bit", Encoding::EightBit}};
+    for (const auto& e : encodings) {
+        for (const QString nl : {"\r\n", "\n", "\r"}) {
+            SCOPED_TRACE(std::string(e.name) + (nl == "\r\n" ? " crlf"
+                                                : nl == "\n" ? " lf"
+                                                             : " cr"));
+            // A user's file: a comment, odd spacing, a line with another line end, no final end.
+            const QString before = "; Müller's scope" + nl + "[video]" + nl + "  Width = 640  " +
+                                   nl + "height=480\n[system]" + nl + "Language=Français";
+            writeBytes(encode(before, e.encoding));
+            IniFile ini(path);
+            ini.writeInteger("VIDEO", "width", 1280);
+            ini.writeString("video", "Show_Date", "1");
+            ini.writeString("system", "Photo_Dir", " /data/ ");
+            ini.writeString("new", "k", "v");
+            const QString after = "; Müller's scope" + nl + "[video]" + nl + "width=1280" + nl +
+                                  "height=480\nShow_Date=1" + nl + "[system]" + nl +
+                                  "Language=Français" + nl + "Photo_Dir=\" /data/ \"" + nl +
+                                  "[new]" + nl + "k=v" + nl;
+            EXPECT_EQ(readBytes(), encode(after, e.encoding));
+            IniFile again(path);
+            EXPECT_EQ(again.readInteger("video", "width", 0), 1280);
+            EXPECT_EQ(again.readString("system", "photo_dir", ""), " /data/ ");
+            EXPECT_EQ(again.readString("system", "language", ""), "Français");
+        }
+    }
+    // Text an 8-bit file cannot hold makes it UTF-8 with a byte-order mark.
+    writeBytes("[system]\nLanguage=caf\xE9\n");
+    IniFile(path).writeString("system", "Language", "Русский");
+    EXPECT_EQ(readBytes(),
+              "\xEF\xBB\xBF" + QStringLiteral("[system]\nLanguage=Русский\n").toUtf8());
 }
 
 TEST_F(IniFixture, FailedWriteRaisesAndLeavesFileWhole) {

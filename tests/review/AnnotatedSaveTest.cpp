@@ -102,6 +102,7 @@ TEST(AnnotatedSave, WritesThePictureWithItsObjectsAtFullSizeWhateverTheZoom) {
         EXPECT_TRUE(errors.messages.isEmpty()) << qPrintable(errors.messages.join('\n'));
         EXPECT_EQ(rig.media.dialogs->qualityOffered, 80);
         EXPECT_EQ(rig.media.dialogs->overwriteOffered, MediaDialogs::Overwrite::Ask);
+        EXPECT_EQ(rig.media.dialogs->proposed, rig.media.PhotoFolder + "specimen.jpg");
         EXPECT_EQ(rig.media.dialogs->photoShown, expected); // the dialog previews what is saved
 
         const QImage written(path);
@@ -217,7 +218,7 @@ TEST(AnnotatedSave, TheSaveDialogAsksBeforeReplacingAFileAndOffersTheQualityItWr
         });
         driver.start();
         FileDialogs dialogs;
-        const auto target = dialogs.savePhoto(nullptr, picture, 80, overwrite);
+        const auto target = dialogs.savePhoto(nullptr, picture, 80, QString(), overwrite);
         driver.stop();
         EXPECT_EQ(quality, 80);
         if (overwrite == MediaDialogs::Overwrite::Ask) {

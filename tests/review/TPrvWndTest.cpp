@@ -30,7 +30,8 @@ QImage pattern(QSize size) {
     return picture;
 }
 
-// A program folder whose language file "Test" sets every key to "k<key>".
+// A program folder whose language file "Test" sets every key to "k<key>", and whose "Sparse"
+// sets only key 1, which this window does not use.
 struct LanguageFolder {
     QTemporaryDir dir;
     QString ProgramFolder = dir.path() + "/";
@@ -42,6 +43,9 @@ struct LanguageFolder {
         for (int key = 1; key <= 100; ++key)
             file.write(QByteArray::number(key) + "=" +
                        (key == 23 ? QByteArray("Save &As") : "k" + QByteArray::number(key)) + "\n");
+        QFile sparse(ProgramFolder + "Language/Sparse.ini");
+        sparse.open(QIODevice::WriteOnly);
+        sparse.write("[Resource]\n1=k1\n");
     }
 };
 
@@ -96,15 +100,21 @@ TEST(TPrvWnd, CreationAppliesTheTextsCopiesThePictureAndEmptiesTheUndoList) {
         QCoreApplication::processEvents();
         EXPECT_EQ(c.spSkinPanel2->x(), (820 - 211) / 2);
     }
-    // Without a language file every hint is emptied: each row is of the kind that always applies.
+    // A language file without these keys empties every hint: each row is of the kind that always
+    // applies.
     ReviewHandover given = handoverOf(picture);
     given.ProgramFolder = language.ProgramFolder;
-    given.LanguageName = "Missing";
-    TPrvWnd window(given);
-    EXPECT_EQ(window.windowTitle(), "");
-    EXPECT_EQ(window.ui().ZoomInBtn->toolTip(), "");
+    given.LanguageName = "Sparse";
+    TPrvWnd sparse(given);
+    EXPECT_EQ(sparse.windowTitle(), "");
+    EXPECT_EQ(sparse.ui().ZoomInBtn->toolTip(), "");
     // The measurements menu, new in this window, falls back to its English texts.
-    EXPECT_EQ(window.measurementsMenu()->actions().at(0)->text(), "Copy measurements");
+    EXPECT_EQ(sparse.measurementsMenu()->actions().at(0)->text(), "Copy measurements");
+    // A language file that cannot be loaded leaves the window's own texts.
+    given.LanguageName = "Missing";
+    TPrvWnd missing(given);
+    EXPECT_EQ(missing.ui().ZoomInBtn->toolTip(), "Zoom In");
+    EXPECT_EQ(missing.measurementsMenu()->actions().at(0)->text(), "Copy measurements");
 }
 
 TEST(TPrvWnd, OddPicturesOpenAndStayUsable) {

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -27,9 +28,13 @@
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <linux/input.h>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -451,6 +456,15 @@ TEST_F(VividCapture, VanishedNodeBecomesDeviceLostAndComesBackWhenRebound) {
     EXPECT_TRUE(againLog.waitForFrames(3));
 }
 
+// A capture object connected to vivid at 640 × 480 that watches eventNode for the camera key.
+std::unique_ptr<CaptureDevice> connectWatchingButton(const QString& eventNode) {
+    auto backend = std::make_unique<V4l2CaptureBackend>();
+    backend->setButtonNode(eventNode);
+    auto capture = std::make_unique<CaptureDevice>(std::move(backend));
+    connectVivid(*capture, {640, 480});
+    return capture;
+}
+
 // A key report of a button: the key and its value (1 pressed, 2 repeated while held, 0 released).
 struct KeyReport {
     int code;
@@ -466,10 +480,8 @@ TEST_F(VividCapture, CameraKeyOnTheButtonNodeRequestsOnePhotoPerPress) {
     ASSERT_FALSE(eventNode.isEmpty()) << "the uinput device has no event node";
     ASSERT_TRUE(CameraButtonFinder::hasCameraKey(eventNode)) << eventNode.toStdString();
 
-    auto backend = std::make_unique<V4l2CaptureBackend>();
-    backend->setButtonNode(eventNode);
-    CaptureDevice capture(std::move(backend));
-    connectVivid(capture, {640, 480});
+    const std::unique_ptr<CaptureDevice> owned = connectWatchingButton(eventNode);
+    CaptureDevice& capture = *owned;
     ASSERT_TRUE(capture.Connected());
     EventLog events(capture);
     FrameLog frames(capture);
@@ -522,6 +534,64 @@ TEST_F(VividCapture, CameraKeyOnTheButtonNodeRequestsOnePhotoPerPress) {
     EXPECT_TRUE(frames.waitForFrames(int(frames.sequences.size()) + 3)) << "the frames stopped";
     EXPECT_TRUE(capture.Running());
     EXPECT_EQ(events.codes, QList<int>{});
+}
+
+// While alive, this thread, and the threads it starts, may open a file only as its mode allows:
+// root without the capabilities that override file modes, as an ordinary user is.
+class FileModesApply {
+public:
+    FileModesApply() {
+        capget(&header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+        active_ = capset(&header_, reduced) == 0;
+    }
+    ~FileModesApply() { capset(&header_, saved_); }
+    bool active() const { return active_; }
+
+private:
+    static int capget(__user_cap_header_struct* h, __user_cap_data_struct* d) {
+        return int(syscall(SYS_capget, h, d));
+    }
+    static int capset(__user_cap_header_struct* h, __user_cap_data_struct* d) {
+        return int(syscall(SYS_capset, h, d));
+    }
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool active_ = false;
+};
+
+// A camera's button whose node the user may not open, as on a system without the seat's access
+// rule: every start of the stream says so, the frames go on, and presses are not seen.
+TEST_F(VividCapture, ButtonNodeThatMayNotBeOpenedIsReportedAtEachStart) {
+    UinputButton button;
+    ASSERT_TRUE(button.isCreated()) << button.error().toStdString();
+    const QString eventNode = button.eventNode();
+    ASSERT_FALSE(eventNode.isEmpty()) << "the uinput device has no event node";
+    ASSERT_EQ(::chmod(QFile::encodeName(eventNode).constData(), 0), 0);
+    FileModesApply asAUser;
+    ASSERT_TRUE(asAUser.active());
+    // The keys come from sysfs, which anyone may read.
+    EXPECT_TRUE(CameraButtonFinder::hasCameraKey(eventNode));
+
+    const std::unique_ptr<CaptureDevice> owned = connectWatchingButton(eventNode);
+    CaptureDevice& capture = *owned;
+    ASSERT_TRUE(capture.Connected());
+    EventLog events(capture);
+    FrameLog frames(capture);
+
+    for (const char* start : {"the first start", "after Stop and Run"}) {
+        SCOPED_TRACE(start);
+        events.clear();
+        capture.Run();
+        ASSERT_TRUE(events.waitForCodes(1));
+        EXPECT_EQ(events.codes, QList<int>{CaptureSink::ButtonUnreadable});
+        EXPECT_TRUE(button.send(KEY_CAMERA, 1));
+        EXPECT_TRUE(button.send(KEY_CAMERA, 0));
+        EXPECT_TRUE(frames.waitForFrames(int(frames.sequences.size()) + 3)) << "the frames stopped";
+        EXPECT_EQ(events.codes, QList<int>{CaptureSink::ButtonUnreadable});
+        capture.Stop();
+    }
 }
 
 // The dialog's widget of a control: its row, named after the control's id.

@@ -24,6 +24,10 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         QStringLiteral("formats"),
         QStringLiteral("Frame sizes with their rates, e.g. 640x480@30,1280x1024@15."),
         QStringLiteral("list"));
+    const QCommandLineOption still(
+        QStringLiteral("still"),
+        QStringLiteral("The device paints one frame and hands it over every time after."));
+    parser.addOption(still);
     const QCommandLineOption inputs(
         QStringLiteral("inputs"),
         QStringLiteral(
@@ -31,7 +35,11 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         QStringLiteral("list"));
     const QCommandLineOption failing(QStringLiteral("connect-fails"),
                                      QStringLiteral("Every connection attempt fails."));
-    parser.addOptions({name, hardware, description, formats, inputs, failing});
+    const QCommandLineOption unreadableButton(
+        QStringLiteral("button-unreadable"),
+        QStringLiteral("The snapshot button cannot be read, as when its input device is not "
+                       "accessible to the user."));
+    parser.addOptions({name, hardware, description, formats, inputs, failing, unreadableButton});
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
@@ -43,6 +51,7 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
     VirtualDeviceDescription& d = options.device;
     if (parser.isSet(name))
         d.name = parser.value(name);
+    d.still = parser.isSet(still);
     if (parser.isSet(hardware))
         d.hardwareId = parser.value(hardware);
     if (parser.isSet(description))
@@ -50,6 +59,7 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
     if (parser.isSet(inputs))
         d.inputSources = parser.value(inputs).split(u',', Qt::SkipEmptyParts);
     d.connectFails = parser.isSet(failing);
+    d.buttonUnreadable = parser.isSet(unreadableButton);
     if (parser.isSet(formats)) {
         static const QRegularExpression size(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+))?$"));
         d.formats.clear();

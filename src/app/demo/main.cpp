@@ -1,3 +1,4 @@
+#include "app/DesktopIdentity.h"
 #include "app/EditionProfile.h"
 #include "app/ProgramIcon.h"
 #include "app/TDataM.h"
@@ -6,26 +7,56 @@
 #include "app/demo/VirtualMicroscopeWindow.h"
 #include "capture/DeviceBackends.h"
 #include "platform/AppFolders.h"
+#include "platform/BitmapView.h"
 #include "platform/GuardedApplication.h"
 #include "platform/TerminationSignals.h"
 #include "platform/capture/virtual/VirtualDeviceRegistry.h"
 
+#include <QScreen>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-class MainWindowCloseWatcher : public QObject {
+// Closing the main window ends the demo, whatever the control window does; and the control
+// window keeps beside the main window as it is fitted to the picture and moved, so that it never
+// hides the menus, the tool bar or the lists.
+class MainWindowWatcher : public QObject {
 public:
-    explicit MainWindowCloseWatcher(QWidget* window)
-        : QObject(window) {
+    MainWindowWatcher(TwndMain* window, QWidget* controls)
+        : QObject(window)
+        , window_(window)
+        , controls_(controls) {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Close)
             QCoreApplication::quit();
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            placeControls();
         return false;
     }
+    void placeControls() {
+        if (window_->isFullScreen() || window_->isMaximized() || !window_->screen())
+            return;
+        const QRect area = window_->screen()->availableGeometry();
+        const QRect main = window_->frameGeometry();
+        const QSize size = controls_->frameGeometry().size();
+        constexpr int Gap = 12;
+        QPoint at = main.topRight() + QPoint(Gap, 0);
+        if (!area.contains(QRect(at, size)))
+            at = main.topLeft() - QPoint(Gap + size.width(), 0);
+        if (!area.contains(QRect(at, size))) {
+            // No room beside it: over the live picture's lower left corner.
+            const QWidget* view = window_->ui().View1;
+            at = view->mapToGlobal(QPoint(Gap, view->height() - size.height() - Gap));
+        }
+        controls_->move(at);
+    }
+
+private:
+    TwndMain* window_;
+    QWidget* controls_;
 };
 
 } // namespace
@@ -41,23 +72,23 @@ int main(int argc, char** argv) {
     }
     const QString folder = AppFolders::programFolder();
     ReadProfileBesideProgram(folder);
-    QApplication::setApplicationName(QStringLiteral("Tavorin"));
+    DesktopIdentity::demo().apply();
     QApplication::setWindowIcon(QIcon(programIcon(64)));
 
     auto registry = std::make_shared<VirtualDeviceRegistry>();
     const int device = registry->addDevice(options.device);
     TDataM skins;
     DataM = &skins;
+    // Outlives the window, so a second signal while it closes cannot cut its saves short.
+    TerminationSignals termination;
     auto window = std::make_unique<TwndMain>(DeviceBackends::virtualDevices(registry));
     VirtualMicroscopeWindow controls(registry, device);
-    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::requested, &app, &QCoreApplication::quit);
-    window->show();
-    controls.move(window->frameGeometry().topRight() + QPoint(12, 0));
-    controls.show();
-    // Closing the main window ends the demo, whatever the control window does.
     app.setQuitOnLastWindowClosed(false);
-    MainWindowCloseWatcher watcher(window.get());
+    MainWindowWatcher watcher(window.get(), &controls);
+    window->show();
+    controls.show();
+    watcher.placeControls();
     app.exec();
     return 0;
 }

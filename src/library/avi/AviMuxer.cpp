@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr qint64 superIndexEntry = 16;
 constexpr qint64 dmlhBytes = 248;
 // Index entries are written this many at a time.
 constexpr quint32 entriesPerWrite = 8192;
+// The most frames a segment takes, so that its reserved ix00 stays within a MiB.
+constexpr quint32 mostIndexEntries = 1u << 17;
 
 quint32 clampU32(qint64 value) {
     return quint32(std::clamp<qint64>(value, 0, std::numeric_limits<quint32>::max()));
@@ -35,8 +38,9 @@ quint16 clampU16(int value) {
 
 } // namespace
 
-AviMuxer::AviMuxer(qint64 segmentBytes)
-    : segmentBytes_(segmentBytes) {}
+AviMuxer::AviMuxer(qint64 segmentBytes, qint64 minimumFreeBytes)
+    : segmentBytes_(segmentBytes)
+    , minimumFreeBytes_(minimumFreeBytes) {}
 
 AviMuxer::~AviMuxer() {
     finish();
@@ -51,10 +55,26 @@ void AviMuxer::putChunkHeader(uchar* chunk, qint64 frameBytes) {
 }
 
 qint64 AviMuxer::trailerBytes(quint32 frames) const {
-    qint64 bytes = standardIndexHeader + standardIndexEntry * frames;
-    if (firstSegment())
-        bytes += 8 + legacyIndexEntry * frames;
-    return bytes;
+    // Only idx1 follows the frames; the ix00 has its room before them.
+    return firstSegment() ? 8 + legacyIndexEntry * frames : 0;
+}
+
+qint64 AviMuxer::reservedIndexBytes() const {
+    return standardIndexHeader + standardIndexEntry * indexCapacity_;
+}
+
+QByteArray AviMuxer::reservedIndex(qint64 moviPos) const {
+    RiffBuilder b;
+    b.chunk("ix00", quint32(reservedIndexBytes() - 8));
+    b.u16(2); // longs per entry
+    b.u8(0);
+    b.u8(aviIndexOfChunks);
+    b.u32(0); // entries in use
+    b.fourCc("00db");
+    b.u64(quint64(moviPos)); // base of the entries' offsets
+    b.u32(0);
+    b.zeros(standardIndexEntry * indexCapacity_);
+    return b.bytes();
 }
 
 qint64 AviMuxer::superIndexCapacityFor(const QString& path) const {
@@ -84,10 +104,13 @@ bool AviMuxer::open(const QString& path, int width, int height, int rate) {
     totalFrames_ = 0;
     stopped_ = false;
     // Key-frame flags share the 32-bit size field of ix00 entries, and one frame must fit a
-    // segment beside the headers.
-    const qint64 headerRoom = 4096 + superIndexEntry * superIndexCapacity_;
-    if (frameBytes_ >= 0x7fffffff || headerRoom + chunkBytes() + trailerBytes(1) > segmentBytes_)
+    // segment beside the headers and its index entries.
+    const qint64 headerRoom = 4096 + superIndexEntry * superIndexCapacity_ + standardIndexHeader;
+    const qint64 perFrame = chunkBytes() + standardIndexEntry + legacyIndexEntry;
+    const qint64 fit = (segmentBytes_ - headerRoom - 8) / perFrame;
+    if (frameBytes_ >= 0x7fffffff || fit < 1)
         return false;
+    indexCapacity_ = quint32(std::min<qint64>(fit, mostIndexEntries));
 
     QFile::remove(path);
     file_.setFileName(path);
@@ -118,8 +141,8 @@ bool AviMuxer::writeHeader() {
     const quint32 maxBytesPerSecond = clampU32(chunkBytes() * rate_);
 
     RiffBuilder h;
-    // Sizes cover what is in the file: the headers and an empty movi list.
-    const qint64 headerBytes = 12 + 8 + hdrlBytes + 12;
+    // Sizes cover what is in the file: the headers and a movi list that holds only its ix00.
+    const qint64 headerBytes = 12 + 8 + hdrlBytes + 12 + reservedIndexBytes();
     h.list("RIFF", quint32(headerBytes - 8), "AVI ");
     h.list("LIST", hdrlBytes, "hdrl");
 
@@ -183,12 +206,12 @@ bool AviMuxer::writeHeader() {
     dmlhFramesPos_ = h.size();
     h.zeros(dmlhBytes);
 
-    current_.riffPos = 0;
-    h.list("LIST", 4, "movi");
+    current_ = {};
+    h.list("LIST", quint32(4 + reservedIndexBytes()), "movi");
     current_.moviPos = h.size() - 4;
-    current_.frames = 0;
-    Q_ASSERT(h.size() == headerBytes);
-    return writeAt(0, h.bytes());
+    current_.indexPos = h.size();
+    Q_ASSERT(h.size() + reservedIndexBytes() == headerBytes);
+    return writeAt(0, h.bytes()) && writeAt(current_.indexPos, reservedIndex(current_.moviPos));
 }
 
 bool AviMuxer::appendFrame(const uchar* chunk) {
@@ -198,9 +221,14 @@ bool AviMuxer::appendFrame(const uchar* chunk) {
         stopped_ = true;
         return false;
     }
+    if (!roomForFrame()) {
+        stopped_ = true;
+        return false;
+    }
     const quint32 next = current_.frames + 1;
     if (current_.frames > 0 &&
-        frameEnd(next) + trailerBytes(next) - current_.riffPos > segmentBytes_) {
+        (current_.frames == indexCapacity_ ||
+         frameEnd(next) + trailerBytes(next) - current_.riffPos > segmentBytes_)) {
         if (!startNextSegment()) {
             stopped_ = true;
             return false;
@@ -216,7 +244,54 @@ bool AviMuxer::appendFrame(const uchar* chunk) {
         firstSegmentFrames_ = current_.frames;
     if (!writeProgress())
         stopped_ = true;
+    // The first frame at once, then about a second of video at a time.
+    const quint32 flushEvery = quint32(std::max(1, rate_));
+    if (!stopped_ && (current_.indexed == 0 || current_.frames - current_.indexed >= flushEvery))
+        if (!writeIndexEntries() || !writeOpenSegmentEntry())
+            stopped_ = true;
     return true;
+}
+
+bool AviMuxer::writeIndexEntries() {
+    current_.indexed = std::min(current_.indexed, current_.frames);
+    RiffBuilder b;
+    qint64 pos = current_.indexPos + standardIndexHeader + standardIndexEntry * current_.indexed;
+    for (quint32 i = current_.indexed; i < current_.frames;) {
+        for (quint32 n = 0; n < entriesPerWrite && i < current_.frames; ++n, ++i) {
+            // The frame's pixels, past its chunk header.
+            b.u32(quint32(frameEnd(i) + 8 - current_.moviPos));
+            b.u32(quint32(frameBytes_)); // high bit clear: a key frame
+        }
+        if (!writeAt(pos, b.bytes()))
+            return false;
+        pos += b.size();
+        b.clear();
+    }
+    // Entries first, so the count never names an entry that is not there.
+    if (!writeU32At(current_.indexPos + 12, current_.frames))
+        return false;
+    current_.indexed = current_.frames;
+    return true;
+}
+
+bool AviMuxer::writeOpenSegmentEntry() {
+    RiffBuilder b;
+    b.u64(quint64(current_.indexPos));
+    b.u32(quint32(reservedIndexBytes()));
+    b.u32(current_.indexed);
+    const qint64 entries = qint64(closed_.size());
+    return writeAt(indxPos_ + 24 + superIndexEntry * entries, b.bytes()) &&
+           writeU32At(indxPos_ + 4, quint32(entries + 1));
+}
+
+bool AviMuxer::roomForFrame() const {
+    if (minimumFreeBytes_ <= 0)
+        return true;
+    struct statvfs volume;
+    if (::fstatvfs(file_.handle(), &volume) != 0)
+        return true; // a file system that cannot tell is left to its own errors
+    const qint64 free = qint64(volume.f_bavail) * qint64(volume.f_frsize);
+    return free - chunkBytes() - trailerBytes(current_.frames + 1) >= minimumFreeBytes_;
 }
 
 bool AviMuxer::writeProgress() {
@@ -231,38 +306,18 @@ bool AviMuxer::writeProgress() {
 
 bool AviMuxer::writeSegmentTrailer() {
     const quint32 frames = current_.frames;
-    const qint64 indexPos = frameEnd(frames);
-    const qint64 step = chunkBytes();
-
-    RiffBuilder b;
-    b.chunk("ix00", quint32(standardIndexHeader - 8 + standardIndexEntry * frames));
-    b.u16(2); // longs per entry
-    b.u8(0);
-    b.u8(aviIndexOfChunks);
-    b.u32(frames);
-    b.fourCc("00db");
-    b.u64(quint64(current_.moviPos)); // base of the entries' offsets
-    b.u32(0);
-    qint64 pos = indexPos;
-    for (quint32 i = 0; i < frames || b.size() > 0;) {
-        for (quint32 n = 0; n < entriesPerWrite && i < frames; ++n, ++i) {
-            b.u32(quint32(4 + 8 + qint64(i) * step)); // the frame's pixels, past its chunk header
-            b.u32(quint32(frameBytes_));              // high bit clear: a key frame
-        }
-        if (!writeAt(pos, b.bytes()))
-            return false;
-        pos += b.size();
-        b.clear();
-    }
-    const qint64 moviEnd = pos;
-
+    if (!writeIndexEntries())
+        return false;
+    const qint64 moviEnd = frameEnd(frames);
+    qint64 pos = moviEnd;
     if (firstSegment()) {
+        RiffBuilder b;
         b.chunk("idx1", quint32(legacyIndexEntry * frames));
         for (quint32 i = 0; i < frames || b.size() > 0;) {
             for (quint32 n = 0; n < entriesPerWrite && i < frames; ++n, ++i) {
                 b.fourCc("00db");
                 b.u32(aviifKeyFrame);
-                b.u32(quint32(4 + qint64(i) * step)); // the chunk, from the "movi" code
+                b.u32(quint32(frameEnd(i) - current_.moviPos)); // the chunk, from the "movi" code
                 b.u32(quint32(frameBytes_));
             }
             if (!writeAt(pos, b.bytes()))
@@ -276,7 +331,7 @@ bool AviMuxer::writeSegmentTrailer() {
         !writeU32At(current_.riffPos + 4, quint32(pos - current_.riffPos - 8)))
         return false;
     closedEnd_ = pos;
-    closed_.push_back({indexPos, quint32(moviEnd - indexPos), frames});
+    closed_.push_back({current_.indexPos, quint32(reservedIndexBytes()), frames});
     segmentOpen_ = false;
     return true;
 }
@@ -303,13 +358,15 @@ bool AviMuxer::startNextSegment() {
         return false;
 
     RiffBuilder b;
-    b.list("RIFF", 4 + 12, "AVIX");
-    b.list("LIST", 4, "movi");
-    if (!writeAt(closedEnd_, b.bytes()))
+    b.list("RIFF", quint32(4 + 12 + reservedIndexBytes()), "AVIX");
+    b.list("LIST", quint32(4 + reservedIndexBytes()), "movi");
+    OpenSegment next;
+    next.riffPos = closedEnd_;
+    next.moviPos = closedEnd_ + 20;
+    next.indexPos = closedEnd_ + 24;
+    if (!writeAt(closedEnd_, b.bytes()) || !writeAt(next.indexPos, reservedIndex(next.moviPos)))
         return false;
-    current_.riffPos = closedEnd_;
-    current_.moviPos = closedEnd_ + 20;
-    current_.frames = 0;
+    current_ = next;
     segmentOpen_ = true;
     return true;
 }
@@ -317,6 +374,7 @@ bool AviMuxer::startNextSegment() {
 void AviMuxer::dropFrames(quint32 count) {
     count = std::min(count, current_.frames);
     current_.frames -= count;
+    current_.indexed = std::min(current_.indexed, current_.frames);
     totalFrames_ -= count;
     if (firstSegment())
         firstSegmentFrames_ = current_.frames;

@@ -8,21 +8,25 @@
 // frame a key frame) and keeps it readable at every moment.
 //
 // The file is a chain of RIFF segments of at most segmentBytes each: "AVI " first, with the
-// headers and the legacy idx1 index, then "AVIX" ones (OpenDML). Each segment ends with its
-// ix00 standard index, and the indx super index in the stream header lists them all, so any
-// length stays seekable. avih counts the frames of the first segment, strh and dmlh all frames.
+// headers and the legacy idx1 index after its frames, then "AVIX" ones (OpenDML). Each segment's
+// movi list opens with its ix00 standard index, its room reserved for every frame the segment
+// can take, and the indx super index in the stream header lists the segments, so any length
+// stays seekable. avih counts the frames of the first segment, strh and dmlh all frames.
 //
 // While frames are appended, the segment and header sizes are brought up to date after each
-// frame, so a file whose writer was killed still describes every frame that reached the disk.
-// Once a write fails (disk full, file too large, device gone) nothing more is appended, and
-// finish() still ends the file validly, giving up frames at the end if the indexes need room.
+// frame, and the open segment's ix00 entries and its super-index entry about once a second of
+// video, so a file whose writer was killed still describes every frame that reached the disk,
+// and readers that follow the indexes find all of them but the last second's.
+// Once a write fails (disk full, file too large, device gone), or a frame would leave less than
+// minimumFreeBytes free on the file system, nothing more is appended, and finish() still ends
+// the file validly, giving up frames at the end if the indexes need room.
 //
 // Not thread-safe: one thread at a time.
 class AviMuxer {
 public:
     static constexpr qint64 defaultSegmentBytes = qint64(1) << 30;
 
-    explicit AviMuxer(qint64 segmentBytes = defaultSegmentBytes);
+    explicit AviMuxer(qint64 segmentBytes = defaultSegmentBytes, qint64 minimumFreeBytes = 0);
     ~AviMuxer();
     AviMuxer(const AviMuxer&) = delete;
     AviMuxer& operator=(const AviMuxer&) = delete;
@@ -55,8 +59,10 @@ private:
     };
     struct OpenSegment {
         qint64 riffPos = 0;
-        qint64 moviPos = 0; // the "movi" code; the first frame chunk follows it
+        qint64 moviPos = 0;  // the "movi" code
+        qint64 indexPos = 0; // its ix00 chunk, right after it; the frames follow the ix00
         quint32 frames = 0;
+        quint32 indexed = 0; // frames whose ix00 entries are on disk
     };
 
     bool writeAt(qint64 pos, const char* data, qint64 length);
@@ -64,9 +70,14 @@ private:
         return writeAt(pos, data.data(), data.size());
     }
     bool writeU32At(qint64 pos, quint32 value);
+    bool roomForFrame() const;
     bool writeHeader();
     bool writeProgress();
     bool writeSegmentTrailer();
+    bool writeIndexEntries();
+    bool writeOpenSegmentEntry();
+    QByteArray reservedIndex(qint64 moviPos) const;
+    qint64 reservedIndexBytes() const;
     bool writeSuperIndex();
     bool writeFinalCounts();
     bool startNextSegment();
@@ -75,18 +86,20 @@ private:
 
     bool firstSegment() const { return closed_.empty(); }
     qint64 frameEnd(quint32 frames) const {
-        return current_.moviPos + 4 + qint64(frames) * chunkBytes();
+        return current_.indexPos + reservedIndexBytes() + qint64(frames) * chunkBytes();
     }
     qint64 trailerBytes(quint32 frames) const;
     qint64 superIndexCapacityFor(const QString& path) const;
 
     QFile file_;
     qint64 segmentBytes_;
+    qint64 minimumFreeBytes_;
     int width_ = 0;
     int height_ = 0;
     int rate_ = 0;
     qint64 frameBytes_ = 0;
     qint64 superIndexCapacity_ = 0;
+    quint32 indexCapacity_ = 0; // ix00 entries, and so frames, per segment
 
     // Where the fields that change live in the first segment's header.
     qint64 avihFlagsPos_ = 0;

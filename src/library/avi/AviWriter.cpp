@@ -23,7 +23,7 @@ AviWriter::~AviWriter() {
 
 bool AviWriter::open(const QString& path, int width, int height, int rate) {
     close();
-    auto muxer = std::make_unique<AviMuxer>(limits_.segmentBytes);
+    auto muxer = std::make_unique<AviMuxer>(limits_.segmentBytes, limits_.minimumFreeBytes);
     if (!muxer->open(path, width, height, rate))
         return false;
     muxer_ = std::move(muxer);

@@ -18,13 +18,17 @@ class QImage;
 // thread of the writer's own, so the caller never waits for the disk. When the disk falls
 // behind and every buffer (queueBytes in all, at least two) is still waiting to be written,
 // the frame is skipped: the recording keeps its pace with fewer frames, and memory stays
-// bounded. After a failed write nothing more is written and frames are skipped silently.
+// bounded. After a failed write (a full disk, a file that cannot grow), or once the file system's
+// free space would fall below minimumFreeBytes, nothing more is written, frames are skipped
+// silently and stopped() tells so.
 // close() waits for the buffered frames (queueBytes at most) to reach the file and finishes it.
 class AviWriter {
 public:
     struct Limits {
         qint64 segmentBytes = AviMuxer::defaultSegmentBytes;
         qint64 queueBytes = qint64(64) << 20;
+        // Room the recording leaves free for the rest of the system.
+        qint64 minimumFreeBytes = qint64(256) << 20;
     };
 
     AviWriter();
@@ -43,6 +47,9 @@ public:
     void writeFrame(const QImage& image);
 
     void close();
+
+    // The file takes no more frames; close() still ends it validly.
+    bool stopped() const { return stopped_.load(); }
 
     // Frames in the file so far, and frames skipped (the disk behind, or a failed write).
     qint64 framesWritten() const { return written_.load(); }

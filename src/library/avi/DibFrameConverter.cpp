@@ -2,34 +2,8 @@
 
 #include <QImage>
 #include <algorithm>
-#include <bit>
 #include <cstring>
-
-namespace {
-
-// Packs count pixels of 0xAARRGGBB into B, G, R bytes.
-void packBgr(const quint32* __restrict src, uchar* __restrict dst, int count) {
-    int i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight pixels fill three little-endian 64-bit words exactly.
-        for (; i + 8 <= count; i += 8, src += 8, dst += 24) {
-            const auto px = [src](int k) {
-                return quint64(src[k] & 0xffffffu);
-            };
-            const quint64 words[3] = {px(0) | px(1) << 24 | px(2) << 48,
-                                      px(2) >> 16 | px(3) << 8 | px(4) << 32 | px(5) << 56,
-                                      px(5) >> 8 | px(6) << 16 | px(7) << 40};
-            std::memcpy(dst, words, 24);
-        }
-    }
-    for (; i < count; ++i, ++src, dst += 3) {
-        dst[0] = uchar(*src);
-        dst[1] = uchar(*src >> 8);
-        dst[2] = uchar(*src >> 16);
-    }
-}
-
-} // namespace
+#include <libyuv/convert_from_argb.h>
 
 DibFrameConverter::DibFrameConverter(int width, int height)
     : width_(width)
@@ -55,17 +29,31 @@ void DibFrameConverter::convert(const QImage& image, uchar* dst) const {
     const int endColumn = std::min(width_, left + srcWidth);
     const int columns = std::max(0, endColumn - firstColumn);
 
-    for (int y = 0; y < height_; ++y) {
-        uchar* row = dst + stride_ * (height_ - 1 - y);
-        const int srcY = y - top;
-        if (srcY < 0 || srcY >= srcHeight || columns == 0) {
-            std::memset(row, 0, size_t(stride_));
-            continue;
-        }
+    // Frame rows firstRow..endRow - 1 show the picture; the others are black.
+    const int firstRow = std::max(0, top);
+    const int endRow = std::min(height_, top + srcHeight);
+    const int rows = columns > 0 ? std::max(0, endRow - firstRow) : 0;
+    const auto frameRow = [this, dst](int y) {
+        return dst + stride_ * (height_ - 1 - y);
+    };
+    if (rows == 0) {
+        std::memset(dst, 0, size_t(frameBytes()));
+        return;
+    }
+    // Rows are stored bottom-up: the frame's last picture row comes first in memory.
+    std::memset(frameRow(height_ - 1), 0, size_t(stride_ * (height_ - endRow)));
+    std::memset(frameRow(firstRow - 1), 0, size_t(stride_ * firstRow));
+    // A negative height makes the conversion walk the picture bottom-up.
+    const auto* first = source->constScanLine(firstRow - top) + qsizetype(firstColumn - left) * 4;
+    libyuv::ARGBToRGB24(first, int(source->bytesPerLine()),
+                        frameRow(endRow - 1) + qint64(firstColumn) * 3, int(stride_), columns,
+                        -rows);
+    const qint64 used = qint64(firstColumn + columns) * 3;
+    if (firstColumn == 0 && used == stride_)
+        return;
+    for (int y = firstRow; y < endRow; ++y) {
+        uchar* row = frameRow(y);
         std::memset(row, 0, size_t(firstColumn) * 3);
-        const auto* srcRow = reinterpret_cast<const quint32*>(source->constScanLine(srcY));
-        packBgr(srcRow + (firstColumn - left), row + qint64(firstColumn) * 3, columns);
-        const qint64 used = qint64(firstColumn + columns) * 3;
         std::memset(row + used, 0, size_t(stride_ - used));
     }
 }

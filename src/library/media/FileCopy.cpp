@@ -1,8 +1,9 @@
 #include "library/media/FileCopy.h"
 
+#include "platform/SafeSaveFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace FileCopy {
 
@@ -14,23 +15,21 @@ bool replace(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    SafeSaveFile out(target);
+    if (!out.open())
         return false;
     constexpr qint64 chunk = qint64(4) << 20;
     QByteArray buffer(chunk, Qt::Uninitialized);
     for (;;) {
         const qint64 got = in.read(buffer.data(), chunk);
         if (got < 0) {
-            out.cancelWriting();
+            out.cancel();
             return false;
         }
         if (got == 0)
             break;
-        if (out.write(buffer.constData(), got) != got) {
-            out.cancelWriting();
+        if (!out.write(buffer.constData(), got))
             return false;
-        }
     }
     return out.commit();
 }

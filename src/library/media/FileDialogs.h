@@ -5,9 +5,9 @@
 // The media commands' dialogs as the user sees them.
 class FileDialogs : public MediaDialogs {
 public:
-    QString importFile(QWidget* parent) override;
+    QString importFile(QWidget* parent, const QString& folder) override;
     QString chooseFolder(QWidget* parent, const QString& current) override;
     std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture, int jpegQuality,
-                                         Overwrite overwrite) override;
-    QString saveVideo(QWidget* parent) override;
+                                         const QString& proposed, Overwrite overwrite) override;
+    QString saveVideo(QWidget* parent, const QString& proposed) override;
 };

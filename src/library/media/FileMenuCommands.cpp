@@ -18,7 +18,7 @@ FileMenuCommands::FileMenuCommands(ThumbnailList* MView1, QString& PhotoFolder,
     , dialogParent_(dialogParent) {}
 
 void FileMenuCommands::Import1Click() {
-    const QString path = dialogs_.importFile(dialogParent_);
+    const QString path = dialogs_.importFile(dialogParent_, PhotoFolder_);
     if (path.isEmpty())
         return;
     // Read at thumbnail size: a large picture is never decoded whole for its entry.

@@ -15,9 +15,11 @@ public:
                      MediaDialogs& dialogs, QWidget* dialogParent);
 
     // Appends the chosen file to the photo list where it lies (it is not copied); a file that
-    // cannot be read still gets its entry, without a thumbnail.
+    // cannot be read still gets its entry, without a thumbnail. The choice starts in the photo
+    // folder.
     void Import1Click();
-    // Only what is taken afterwards goes to the new folder; the lists keep their paths.
+    // The choice starts at the current folder. Only what is taken afterwards goes to the new
+    // folder; the lists keep their paths.
     void PhotosDirectory1Click();
     void VideosDirectory1Click();
 

@@ -10,18 +10,22 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 constexpr int saveAsJpegQuality = 100;
 } // namespace
 
 ListCommands::ListCommands(const MediaTabs& tabs, PhotoPreview& preview, MediaDialogs& dialogs,
-                           QWidget* dialogParent, QAction* Copy1)
+                           QWidget* dialogParent, QAction* Copy1, const QString& PhotoFolder,
+                           const QString& VideoFolder)
     : tabs_(tabs)
     , preview_(preview)
     , dialogs_(dialogs)
     , dialogParent_(dialogParent)
-    , Copy1_(Copy1) {}
+    , Copy1_(Copy1)
+    , PhotoFolder_(PhotoFolder)
+    , VideoFolder_(VideoFolder) {}
 
 void ListCommands::PopM1Popup() {
     Copy1_->setVisible(tabs_.activeTag() == MediaTabs::PhotoTag);
@@ -33,8 +37,9 @@ void ListCommands::Save1Click() {
         if (!showSelectedPhoto())
             return;
         const QImage picture = preview_.picture();
-        const auto target = dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality,
-                                               MediaDialogs::Overwrite::Replace);
+        const auto target =
+            dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality, proposedPhotoPath(),
+                               MediaDialogs::Overwrite::Replace);
         if (target && !target->path.isEmpty())
             PictureFile::save(picture, target->path, target->jpegQuality);
         return;
@@ -45,7 +50,8 @@ void ListCommands::Save1Click() {
         if (index < 0)
             return;
         const QString source = list->imageFileName(index);
-        const QString target = dialogs_.saveVideo(dialogParent_);
+        const QString target =
+            dialogs_.saveVideo(dialogParent_, VideoFolder_ + QFileInfo(source).fileName());
         if (!target.isEmpty())
             FileCopy::replace(source, target);
         return;
@@ -53,6 +59,11 @@ void ListCommands::Save1Click() {
     default:
         return;
     }
+}
+
+QString ListCommands::proposedPhotoPath() const {
+    const ThumbnailList* photos = tabs_.photoList();
+    return PhotoFolder_ + QFileInfo(photos->imageFileName(photos->selectedItem())).fileName();
 }
 
 bool ListCommands::showSelectedPhoto() {

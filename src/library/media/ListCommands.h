@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <Qt>
 
 class MediaDialogs;
@@ -13,13 +14,16 @@ class QWidget;
 // and none reports a failure.
 class ListCommands {
 public:
+    // The folders are the main window's photo and video folders, ending with "/".
     ListCommands(const MediaTabs& tabs, PhotoPreview& preview, MediaDialogs& dialogs,
-                 QWidget* dialogParent, QAction* Copy1);
+                 QWidget* dialogParent, QAction* Copy1, const QString& PhotoFolder,
+                 const QString& VideoFolder);
 
     // Copy is offered on the photo tab only.
     void PopM1Popup();
     // Photo: saves the photo under a chosen name and type. Video: copies the file to a chosen
-    // name, replacing a file there.
+    // name, replacing a file there. The dialog proposes the entry's file name in the photo (or
+    // video) folder.
     void Save1Click();
     // Puts the selected photo on the clipboard (the photo list's selection, whichever tab shows).
     void Copy1Click();
@@ -31,6 +35,9 @@ public:
     // A mouse button went down on a list over entry index (-1 for none).
     void MView1MouseDown(int index, Qt::MouseButtons buttons);
 
+    // What a save dialog proposes for the selected photo: its file name in the photo folder.
+    QString proposedPhotoPath() const;
+
 private:
     // Puts the selected photo on show; false when none is selected or it cannot be read.
     bool showSelectedPhoto();
@@ -40,4 +47,6 @@ private:
     MediaDialogs& dialogs_;
     QWidget* dialogParent_;
     QAction* Copy1_;
+    const QString& PhotoFolder_;
+    const QString& VideoFolder_;
 };

@@ -2,6 +2,8 @@
 
 #include "library/media/FileDialogs.h"
 #include "platform/BitmapView.h"
+#include "platform/thumbs/ThumbnailList.h"
+#include "platform/thumbs/ThumbnailListModel.h"
 
 #include <QWidget>
 
@@ -16,10 +18,17 @@ MediaLibrary::MediaLibrary(Controls c, Folders folders, std::unique_ptr<MediaDia
     , tabs_(c.PageControl1, c.spSkinTabSheet1, c.spSkinTabSheet2, c.MView1, c.VideoList)
     , preview_({c.MView1, c.ImagePanel, c.ImageView, c.ImageStatus})
     , stores_(folders.AppDataFolder, c.MView1, c.VideoList)
-    , commands_(tabs_, preview_, *dialogs_, c.dialogParent, c.Copy1)
-    , fileMenu_(c.MView1, folders.PhotoFolder, folders.VideoFolder, *dialogs_, c.dialogParent) {
+    , commands_(tabs_, preview_, *dialogs_, c.dialogParent, c.Copy1, folders.PhotoFolder,
+                folders.VideoFolder)
+    , fileMenu_(c.MView1, folders.PhotoFolder, folders.VideoFolder, *dialogs_, c.dialogParent)
+    , videoOpen_(tabs_) {
     // The preview hides as soon as the pointer moves onto it, buttons pressed or not.
     c.ImageView->setMouseTracking(true);
+    // A new photo, import or recording is shown where it lands, at the end of its list.
+    for (ThumbnailList* list : {c.MView1, c.VideoList})
+        QObject::connect(
+            list->thumbnailModel(), &QAbstractItemModel::rowsInserted, list,
+            [list](const QModelIndex&, int, int last) { list->ensureImageVisible(last); });
 }
 
 MediaLibrary::~MediaLibrary() = default;

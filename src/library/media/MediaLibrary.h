@@ -6,6 +6,7 @@
 #include "library/media/MediaStores.h"
 #include "library/media/MediaTabs.h"
 #include "library/media/PhotoPreview.h"
+#include "library/media/VideoOpen.h"
 
 #include <QString>
 #include <memory>
@@ -18,7 +19,8 @@ class QWidget;
 class ThumbnailList;
 
 // The media library panel: the photo and video lists with their stores, the hover preview, the
-// context menu commands and the File menu's import and folder commands. The main window owns
+// context menu commands and the File menu's import and folder commands. A list scrolls to each
+// entry added to it. The main window owns
 // one; its handlers call the piece that does the work.
 class MediaLibrary {
 public:
@@ -51,6 +53,7 @@ public:
     MediaStores& stores() { return stores_; }
     ListCommands& commands() { return commands_; }
     FileMenuCommands& fileMenu() { return fileMenu_; }
+    VideoOpen& videoOpen() { return videoOpen_; }
     // The dialogs the commands ask through, for the windows that save pictures as they do.
     MediaDialogs& dialogs() { return *dialogs_; }
 
@@ -61,4 +64,5 @@ private:
     MediaStores stores_;
     ListCommands commands_;
     FileMenuCommands fileMenu_;
+    VideoOpen videoOpen_;
 };

@@ -1,5 +1,6 @@
 #include "library/media/MediaStores.h"
 
+#include "library/stores/ThumbnailStoreSync.h"
 #include "library/stores/ThumbnailStores.h"
 
 MediaStores::MediaStores(const QString& appDataFolder, ThumbnailList* MView1,
@@ -7,6 +8,8 @@ MediaStores::MediaStores(const QString& appDataFolder, ThumbnailList* MView1,
     : appDataFolder_(appDataFolder)
     , MView1_(MView1)
     , VideoList_(VideoList) {}
+
+MediaStores::~MediaStores() = default;
 
 QString MediaStores::photoStorePath() const {
     return appDataFolder_ + ThumbnailStores::photoStoreName;
@@ -17,8 +20,12 @@ QString MediaStores::videoStorePath() const {
 }
 
 void MediaStores::LoadThumbnailStores() {
+    photoSync_.reset();
+    videoSync_.reset();
     ThumbnailStores::LoadThumbnailStore(photoStorePath(), *MView1_);
     ThumbnailStores::LoadThumbnailStore(videoStorePath(), *VideoList_);
+    photoSync_ = std::make_unique<ThumbnailStoreSync>(photoStorePath(), *MView1_);
+    videoSync_ = std::make_unique<ThumbnailStoreSync>(videoStorePath(), *VideoList_);
 }
 
 void MediaStores::SaveThumbnailStores() {

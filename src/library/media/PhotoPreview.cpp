@@ -14,6 +14,11 @@ QString PhotoPreview::statusText(QSize size) {
     return QStringLiteral(" Image : %1*%2 ").arg(size.width()).arg(size.height());
 }
 
+PhotoPreview::FileStamp PhotoPreview::stampOf(const QString& path) {
+    const QFileInfo file(path);
+    return {path, file.lastModified(), file.exists() ? file.size() : -1};
+}
+
 void PhotoPreview::hide() {
     controls_.ImagePanel->hide();
     controls_.ImageStatus->setText(QString());
@@ -26,12 +31,19 @@ void PhotoPreview::MView1MouseMove(int index) {
     }
     controls_.MView1->setSelectedItem(index);
     const QString path = controls_.MView1->imageFileName(index);
-    // A missing or unreadable file leaves the earlier preview as it was.
-    if (!QFileInfo::exists(path) || !loadPhoto(path))
-        return;
+    if (loadPhoto(path)) {
+        controls_.ImageStatus->setText(statusText(picture().size()));
+    } else {
+        // Nothing rather than the photo of another entry under this one's selection.
+        controls_.ImageView->clearBitmap();
+        loaded_ = {};
+        controls_.ImageStatus->setText(QString());
+    }
     controls_.ImagePanel->show();
-    controls_.ImagePanel->raise();
-    controls_.ImageStatus->setText(statusText(picture().size()));
+}
+
+void PhotoPreview::MView1MouseLeave() {
+    hide();
 }
 
 void PhotoPreview::ImageViewMouseMove() {
@@ -39,18 +51,19 @@ void PhotoPreview::ImageViewMouseMove() {
 }
 
 bool PhotoPreview::loadPhoto(const QString& path) {
-    const QFileInfo file(path);
-    if (path == loadedPath_ && file.lastModified() == loadedModified_ &&
-        file.size() == loadedBytes_ && !picture().isNull())
+    const FileStamp stamp = stampOf(path);
+    if (stamp == loaded_ && !picture().isNull())
         return true;
-    QImage photo = PictureFile::load(path);
-    if (photo.isNull())
+    if (stamp == unreadable_ || stamp.bytes < 0)
         return false;
+    QImage photo = PictureFile::load(path);
+    if (photo.isNull()) {
+        unreadable_ = stamp;
+        return false;
+    }
     controls_.ImageView->bitmap() = std::move(photo);
     controls_.ImageView->update();
-    loadedPath_ = path;
-    loadedModified_ = file.lastModified();
-    loadedBytes_ = file.size();
+    loaded_ = stamp;
     return true;
 }
 

@@ -10,9 +10,10 @@ class QWidget;
 class ThumbnailList;
 
 // The large preview of a photo over the live view. Hovering over the photo list selects the
-// entry under the pointer and shows its photo with its size in the status bar; moving onto the
-// preview hides it. The photo last loaded stays in the preview's view after hiding, for the
-// commands that work on "the photo on show" (Save As, Copy, the review window).
+// entry under the pointer and shows its photo with its size in the status bar, or an empty
+// preview when its file cannot be read; moving onto the preview or out of the list hides it. The
+// photo last loaded stays in the preview's view after hiding, for the commands that work on "the
+// photo on show" (Save As, Copy, the review window).
 class PhotoPreview {
 public:
     struct Controls {
@@ -26,6 +27,8 @@ public:
 
     // The pointer moved over the photo list; index is the entry under it, or -1.
     void MView1MouseMove(int index);
+    // The pointer left the photo list.
+    void MView1MouseLeave();
     // The pointer moved over the shown preview.
     void ImageViewMouseMove();
 
@@ -40,10 +43,17 @@ public:
 
 private:
     void hide();
+    // Which file, as it was then, the view holds or failed to read, so that hovering over the
+    // same entry does not decode it again.
+    struct FileStamp {
+        QString path;
+        QDateTime modified;
+        qint64 bytes = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
 
     Controls controls_;
-    // Which file the view holds, so hovering over the same entry does not decode it again.
-    QString loadedPath_;
-    QDateTime loadedModified_;
-    qint64 loadedBytes_ = -1;
+    FileStamp loaded_;
+    FileStamp unreadable_;
 };

@@ -1,5 +1,6 @@
 #include "library/media/PictureFile.h"
 
+#include "platform/SafeSaveFile.h"
 #include "platform/codecs/JpegDecoder.h"
 #include "platform/codecs/JpegEncoder.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTransform>
 
 namespace PictureFile {
@@ -74,12 +74,12 @@ bool save(const QImage& picture, const QString& path, int jpegQuality, QString* 
         JpegEncoder encoder;
         return encoder.save(picture, path, jpegQuality) || fail(encoder.errorString());
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeSaveFile file(path);
+    if (!file.open())
         return fail(file.errorString());
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
+    QImageWriter writer(file.device(), QFileInfo(path).suffix().toLower().toLatin1());
     if (!writer.write(picture)) {
-        file.cancelWriting();
+        file.cancel();
         return fail(writer.errorString());
     }
     return file.commit() || fail(file.errorString());

@@ -20,10 +20,10 @@ QString PhotoCapture::caption(const QDateTime& when, quint32 ticks) {
     return QLocale::c().toString(when, QStringLiteral("yyMMddHHmmss")) + QString::number(ticks);
 }
 
-void PhotoCapture::Photo1Click() {
+bool PhotoCapture::Photo1Click() {
     const CaptureDevice* capture = capture_ ? capture_() : nullptr;
     if (!capture || !capture->Connected())
-        return;
+        return false;
     // The date first, then the tick counter, each read once.
     const QDateTime when = QDateTime::currentDateTime();
     const quint32 ticks = TickCounter::GetTickCount();
@@ -32,13 +32,14 @@ void PhotoCapture::Photo1Click() {
 
     const QImage& picture = picture_.image();
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
-        return;
+        return false;
     // Written under a temporary name and renamed, so a failed save leaves nothing to list.
     if (!IO1.save(picture, path, jpegQuality))
-        return;
+        return false;
 
     ThumbnailList* list = controls_.MView1;
     const int index = list->appendImage(picture, path, text);
     list->setSelectedItem(index);
     list->ensureImageVisible(index);
+    return true;
 }

@@ -12,7 +12,7 @@ class ThumbnailList;
 
 // The photo command: the live picture, exactly as the live view shows it, becomes a JPEG file
 // in the photo folder and an entry at the end of the photo list. A photo that could not be
-// saved adds nothing; no outcome is ever reported.
+// saved adds nothing and shows the user nothing.
 class PhotoCapture {
 public:
     struct Controls {
@@ -24,7 +24,8 @@ public:
     PhotoCapture(Controls controls, const LivePicture& picture, const QString& photoFolder,
                  std::function<CaptureDevice*()> capture);
 
-    void Photo1Click();
+    // Whether a photo file was written and listed; a series of timed photos counts the misses.
+    bool Photo1Click();
 
     // The photo's caption, its file name without ".jpg": the date and time as "yymmddHHnnss"
     // followed by the tick count in decimal.

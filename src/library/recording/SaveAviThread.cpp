@@ -3,10 +3,15 @@
 #include "capture/LivePicture.h"
 #include "library/recording/Synchronize.h"
 
-SaveAviThread::SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth)
+#include <chrono>
+#include <thread>
+
+SaveAviThread::SaveAviThread(const QString& fileName, LivePicture* picture, int previewWidth,
+                             AviWriter::Limits limits)
     : FileName(fileName)
     , picture_(picture)
-    , rate_(frameRateFor(previewWidth)) {
+    , rate_(frameRateFor(previewWidth))
+    , writer_(limits) {
     // Deleted on the GUI thread once run() has returned.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     synchronize(this, [this] { OpenAviFile(); });
@@ -40,6 +45,10 @@ void SaveAviThread::WriteFrame() {
             return;
     }
     writer_.writeFrame(picture_->image());
+    if (writer_.stopped() && !fullReported_) {
+        fullReported_ = true;
+        emit fileFull();
+    }
 }
 
 void SaveAviThread::CloseAviFile() {
@@ -54,8 +63,17 @@ void SaveAviThread::StopRecording() {
 }
 
 void SaveAviThread::run() {
-    while (!terminated_.load()) {
-        QThread::msleep(pauseMs);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto due = [&](qint64 frame) {
+        return start + std::chrono::nanoseconds(frame * 1'000'000'000 / rate_);
+    };
+    for (qint64 frame = 0; !terminated_.load(); ++frame) {
+        // Behind by more than a second: the GUI thread was away, and that time is let go.
+        const Clock::time_point now = Clock::now();
+        if (now - due(frame) > std::chrono::seconds(1))
+            frame = (now - start) * rate_ / std::chrono::seconds(1);
+        std::this_thread::sleep_until(due(frame));
         if (!terminated_.load())
             synchronize(this, [this] { WriteFrame(); });
     }

@@ -3,6 +3,7 @@
 #include "capture/LiveFormat.h"
 #include "capture/LivePicture.h"
 #include "library/recording/SaveAviThread.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailCodec.h"
 #include "platform/thumbs/ThumbnailList.h"
@@ -13,7 +14,6 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -48,12 +48,12 @@ QIcon withRedDot(const QIcon& icon) {
 // The still of the start, replaced whole; when it cannot be made, an older still is removed so
 // that the entry gets no thumbnail rather than another recording's.
 void saveStill(const QImage& picture, const QString& path) {
-    QSaveFile file(path);
-    if (!picture.isNull() && file.open(QIODevice::WriteOnly)) {
-        QImageWriter writer(&file, "bmp");
+    SafeSaveFile file(path);
+    if (!picture.isNull() && file.open()) {
+        QImageWriter writer(file.device(), "bmp");
         if (writer.write(picture) && file.commit())
             return;
-        file.cancelWriting();
+        file.cancel();
     }
     QFile::remove(path);
 }
@@ -115,7 +115,16 @@ void VideoRecorder::start(const QString& name) {
     const QString folder = videoFolder_;
     const QString path = freeVideoPath(folder, name);
     pathsUsed_.insert(path);
-    AviThread_ = new SaveAviThread(path, &picture_, format_.CaptureWidth());
+    AviThread_ = new SaveAviThread(path, &picture_, format_.CaptureWidth(), limits_);
+    // A file that takes no more frames ends the recording as a stop does, once the write that
+    // found it out has returned.
+    connect(
+        AviThread_, &SaveAviThread::fileFull, this,
+        [this, thread = AviThread_] {
+            if (thread == AviThread_ && Recording_ == 1)
+                stop();
+        },
+        Qt::QueuedConnection);
     threads_.removeIf([](const QPointer<SaveAviThread>& t) { return t.isNull(); });
     threads_.append(AviThread_);
     // Kept with the recording, so a folder changed meanwhile cannot lend it another still.
@@ -134,11 +143,8 @@ void VideoRecorder::stop() {
         AviThread_ = nullptr;
     }
     // A file that could not be made is not listed as if it had been recorded.
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        ThumbnailList* list = controls_.VideoList;
-        const QImage still = ThumbnailCodec::readThumbnail(stillPath_, list->thumbnailSize());
-        list->appendImage(still, path, QFileInfo(path).fileName());
-    }
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        listVideo(path);
     QThread::msleep(stopPauseMs);
     controls_.Timer1->stop();
     QThread::msleep(stopSettleMs);
@@ -153,8 +159,17 @@ void VideoRecorder::AbortRecording() {
     }
     if (AviThread_) {
         AviThread_->StopRecording();
+        // Closed now: a file with a frame in it is a video the user must be able to find.
+        if (AviThread_->framesWritten() > 0)
+            listVideo(AviThread_->FileName);
         AviThread_ = nullptr;
     }
+}
+
+void VideoRecorder::listVideo(const QString& path) {
+    ThumbnailList* list = controls_.VideoList;
+    const QImage still = ThumbnailCodec::readThumbnail(stillPath_, list->thumbnailSize());
+    list->appendImage(still, path, QFileInfo(path).fileName());
 }
 
 void VideoRecorder::showButtonImage(int image) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/avi/AviWriter.h"
+
 #include <QDateTime>
 #include <QIcon>
 #include <QList>
@@ -53,8 +55,12 @@ public:
     // Starts a recording, or stops the running one; does nothing unless the capture runs.
     void Video1Click();
     void Timer1Timer();
-    // Ends a running recording without listing it; the file stays, closed. Nothing is announced.
+    // Ends a running recording (the device is gone, the window closes); the file stays, closed,
+    // and is listed when it holds a frame. Nothing is announced.
     void AbortRecording();
+
+    // How the recordings' files are written; the defaults leave 256 MiB free on the disk.
+    void setWriterLimits(AviWriter::Limits limits) { limits_ = limits; }
 
     // 1 while recording, else 0.
     std::int32_t Recording() const { return Recording_; }
@@ -73,12 +79,14 @@ public:
 signals:
     // A recording has begun.
     void recordingStarted();
-    // A recording has ended and its video is listed (when its file exists).
+    // A recording has ended, by the command or by itself when its file could take no more, and
+    // its video is listed (when its file exists).
     void recordingStopped();
 
 private:
     void start(const QString& name);
     void stop();
+    void listVideo(const QString& path);
     void showButtonImage(int image);
     QString freeVideoPath(const QString& folder, const QString& name) const;
 
@@ -94,6 +102,7 @@ private:
     QList<QPointer<SaveAviThread>> threads_;
     QSet<QString> pathsUsed_;
     QString stillPath_;
+    AviWriter::Limits limits_;
     std::int32_t Recording_ = 0;
     int buttonImage_ = 1;
 };

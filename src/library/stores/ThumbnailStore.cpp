@@ -65,6 +65,10 @@ private:
 
 using Status = ThumbnailStore::Status;
 
+// What SQLite keeps beside a database: a rollback journal, or a write-ahead log and its index.
+const QLatin1String sideFiles[] = {QLatin1String("-journal"), QLatin1String("-wal"),
+                                   QLatin1String("-shm")};
+
 // Reads a single-integer pragma; nullopt with why set when the file gives no answer.
 std::optional<sqlite3_int64> pragmaValue(const Database& db, const char* sql, Status& why) {
     Statement s(db, sql);
@@ -123,6 +127,73 @@ void removeSavingLeftovers(const QString& saving) {
     QFile::remove(saving + QStringLiteral("-journal"));
 }
 
+bool bindEntry(sqlite3_stmt* s, sqlite3_int64 position, const ThumbnailEntry& e,
+               const QByteArray& fileName, const QByteArray& infoText) {
+    sqlite3_bind_int64(s, 1, position);
+    // Never a null pointer for text: an empty name is stored as '' (NOT NULL holds).
+    sqlite3_bind_text(s, 2, fileName.isNull() ? "" : fileName.constData(), int(fileName.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_text(s, 3, infoText.isNull() ? "" : infoText.constData(), int(infoText.size()),
+                      SQLITE_STATIC);
+    if (e.thumbnail.isEmpty())
+        return sqlite3_bind_null(s, 4) == SQLITE_OK;
+    return sqlite3_bind_blob(s, 4, e.thumbnail.constData(), int(e.thumbnail.size()),
+                             SQLITE_STATIC) == SQLITE_OK;
+}
+
+// Inserts the entries from position on, in order.
+bool insertEntries(const Database& db, sqlite3_int64 position,
+                   const QList<ThumbnailEntry>& entries) {
+    Statement insert(db, "INSERT INTO entries VALUES(?1, ?2, ?3, ?4)");
+    if (!insert.prepared())
+        return false;
+    sqlite3_stmt* s = insert.handle();
+    for (const ThumbnailEntry& e : entries) {
+        const QByteArray fileName = e.fileName.toUtf8();
+        const QByteArray infoText = e.infoText.toUtf8();
+        if (!bindEntry(s, position++, e, fileName, infoText) || insert.step() != SQLITE_DONE)
+            return false;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    return true;
+}
+
+std::optional<sqlite3_int64> singleInteger(const Database& db, const char* sql) {
+    Statement s(db, sql);
+    if (s.prepared() && s.step() == SQLITE_ROW &&
+        sqlite3_column_type(s.handle(), 0) == SQLITE_INTEGER)
+        return sqlite3_column_int64(s.handle(), 0);
+    return std::nullopt;
+}
+
+// Opens the store for one change and begins its transaction, once it is known to be a thumbnail
+// store of this version.
+bool beginChange(Database& db, const QString& path) {
+    if (!QFileInfo(path).isFile() || !db.open(path, SQLITE_OPEN_READWRITE))
+        return false;
+    sqlite3_busy_timeout(db.handle(), 2000);
+    if (!db.exec("BEGIN IMMEDIATE"))
+        return false;
+    const auto appId = singleInteger(db, "PRAGMA application_id");
+    const auto version = singleInteger(db, "PRAGMA user_version");
+    if (appId == ThumbnailStore::applicationId && version == ThumbnailStore::schemaVersion)
+        return true;
+    db.exec("ROLLBACK");
+    return false;
+}
+
+bool sameNames(sqlite3_stmt* s, const ThumbnailEntry& e) {
+    return textColumn(s, 1) == e.fileName && textColumn(s, 2) == e.infoText;
+}
+
+bool commitChange(Database& db) {
+    if (db.exec("COMMIT"))
+        return true;
+    db.exec("ROLLBACK");
+    return false;
+}
+
 bool writeDatabase(const QString& saving, const QList<ThumbnailEntry>& entries) {
     Database db;
     if (!db.open(saving, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
@@ -139,34 +210,8 @@ bool writeDatabase(const QString& saving, const QList<ThumbnailEntry>& entries) 
         ";PRAGMA user_version=" + QByteArray::number(ThumbnailStore::schemaVersion) +
         ";CREATE TABLE entries(position INTEGER PRIMARY KEY,"
         " file_name TEXT NOT NULL, info_text TEXT NOT NULL, thumbnail BLOB);";
-    if (!db.exec(setup.constData()))
+    if (!db.exec(setup.constData()) || !insertEntries(db, 0, entries))
         return false;
-    {
-        Statement insert(db, "INSERT INTO entries VALUES(?1, ?2, ?3, ?4)");
-        if (!insert.prepared())
-            return false;
-        sqlite3_stmt* s = insert.handle();
-        sqlite3_int64 position = 0;
-        for (const ThumbnailEntry& e : entries) {
-            const QByteArray fileName = e.fileName.toUtf8();
-            const QByteArray infoText = e.infoText.toUtf8();
-            sqlite3_bind_int64(s, 1, position++);
-            // Never a null pointer for text: an empty name is stored as '' (NOT NULL holds).
-            sqlite3_bind_text(s, 2, fileName.isNull() ? "" : fileName.constData(),
-                              int(fileName.size()), SQLITE_STATIC);
-            sqlite3_bind_text(s, 3, infoText.isNull() ? "" : infoText.constData(),
-                              int(infoText.size()), SQLITE_STATIC);
-            if (e.thumbnail.isEmpty())
-                sqlite3_bind_null(s, 4);
-            else
-                sqlite3_bind_blob(s, 4, e.thumbnail.constData(), int(e.thumbnail.size()),
-                                  SQLITE_STATIC);
-            if (insert.step() != SQLITE_DONE)
-                return false;
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-        }
-    }
     return db.exec("COMMIT") && db.close();
 }
 
@@ -177,8 +222,10 @@ ThumbnailStore::Reading ThumbnailStore::read(const QString& path) {
     if (!QFileInfo::exists(path))
         return reading;
 
+    // Read-write when the file allows it, so that SQLite can roll back a change that a crash
+    // interrupted (its journal beside the store) instead of failing on it.
     Database db;
-    if (!db.open(path, SQLITE_OPEN_READONLY)) {
+    if (!db.open(path, SQLITE_OPEN_READWRITE) && !db.open(path, SQLITE_OPEN_READONLY)) {
         reading.status = Status::Damaged;
         return reading;
     }
@@ -238,6 +285,10 @@ bool ThumbnailStore::write(const QString& path, const QList<ThumbnailEntry>& ent
         removeSavingLeftovers(saving);
         return false;
     }
+    // Another writer's leftovers belong to the file being replaced: beside the new one SQLite
+    // would replay them into it and find it damaged.
+    for (const QLatin1String side : sideFiles)
+        QFile::remove(path + side);
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(saving).toStdString()),
                             std::filesystem::path(QFile::encodeName(path).toStdString()), error);
@@ -247,6 +298,89 @@ bool ThumbnailStore::write(const QString& path, const QList<ThumbnailEntry>& ent
     }
     flushToDisk(QFileInfo(path).absolutePath(), true);
     return true;
+}
+
+bool ThumbnailStore::appendEntries(const QString& path, const ThumbnailEntry* after,
+                                   const QList<ThumbnailEntry>& entries) {
+    Database db;
+    if (!beginChange(db, path))
+        return false;
+    sqlite3_int64 next = 0;
+    bool matches = false;
+    {
+        Statement last(db, "SELECT position, file_name, info_text FROM entries"
+                           " ORDER BY position DESC LIMIT 1");
+        const int rc = last.prepared() ? last.step() : SQLITE_ERROR;
+        if (rc == SQLITE_ROW) {
+            matches = after && sameNames(last.handle(), *after);
+            next = sqlite3_column_int64(last.handle(), 0) + 1;
+        } else {
+            matches = rc == SQLITE_DONE && !after;
+        }
+    }
+    // Positions only order the entries: the next one goes after the last, gaps or not.
+    if (!matches || !insertEntries(db, next, entries)) {
+        db.exec("ROLLBACK");
+        return false;
+    }
+    return commitChange(db);
+}
+
+bool ThumbnailStore::removeEntries(const QString& path, int first,
+                                   const QList<ThumbnailEntry>& removed) {
+    if (first < 0 || removed.isEmpty())
+        return false;
+    Database db;
+    if (!beginChange(db, path))
+        return false;
+    sqlite3_int64 from = 0, to = -1;
+    bool matches = true;
+    {
+        Statement rows(db, "SELECT position, file_name, info_text FROM entries"
+                           " ORDER BY position LIMIT ?2 OFFSET ?1");
+        matches = rows.prepared();
+        if (matches) {
+            sqlite3_bind_int(rows.handle(), 1, first);
+            sqlite3_bind_int(rows.handle(), 2, int(removed.size()));
+        }
+        for (qsizetype i = 0; matches && i < removed.size(); ++i) {
+            matches = rows.step() == SQLITE_ROW && sameNames(rows.handle(), removed[i]);
+            if (matches) {
+                to = sqlite3_column_int64(rows.handle(), 0);
+                if (i == 0)
+                    from = to;
+            }
+        }
+    }
+    if (matches) {
+        Statement remove(db, "DELETE FROM entries WHERE position BETWEEN ?1 AND ?2");
+        matches = remove.prepared() && sqlite3_bind_int64(remove.handle(), 1, from) == SQLITE_OK &&
+                  sqlite3_bind_int64(remove.handle(), 2, to) == SQLITE_OK &&
+                  remove.step() == SQLITE_DONE && sqlite3_changes(db.handle()) == removed.size();
+    }
+    if (!matches) {
+        db.exec("ROLLBACK");
+        return false;
+    }
+    return commitChange(db);
+}
+
+bool ThumbnailStore::setAsideSideFiles(const QString& path) {
+    bool moved = false;
+    for (const QLatin1String side : sideFiles) {
+        const QString file = path + side;
+        if (!QFileInfo::exists(file))
+            continue;
+        for (int n = 0; n < 100; ++n) {
+            const QString candidate = file + QStringLiteral(".stray") +
+                                      (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+            if (QFileInfo::exists(candidate))
+                continue;
+            moved = QFile::rename(file, candidate) || moved;
+            break;
+        }
+    }
+    return moved;
 }
 
 QString ThumbnailStore::setAside(const QString& path, Status why) {
@@ -262,7 +396,7 @@ QString ThumbnailStore::setAside(const QString& path, Status why) {
             return {};
         // A journal left by another writer goes along: beside a new store SQLite would replay it
         // into that store, and beside the old one it may be what makes it readable again.
-        for (const QLatin1String side : {QLatin1String("-journal"), QLatin1String("-wal")})
+        for (const QLatin1String side : sideFiles)
             if (QFileInfo::exists(path + side))
                 QFile::rename(path + side, candidate + side);
         return candidate;

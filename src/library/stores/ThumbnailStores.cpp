@@ -30,6 +30,10 @@ void LoadThumbnailStore(const QString& path, ThumbnailList& list) {
     ThumbnailStore::Reading reading = ThumbnailStore::read(path);
     if (reading.status == ThumbnailStore::Status::Missing)
         return;
+    // A stray journal or log that no writer can account for is what stands in the way, not the
+    // store's own pages: it goes aside, and the store is read again.
+    if (reading.status != ThumbnailStore::Status::Loaded && ThumbnailStore::setAsideSideFiles(path))
+        reading = ThumbnailStore::read(path);
     if (reading.status != ThumbnailStore::Status::Loaded) {
         list.clear();
         ThumbnailStore::setAside(path, reading.status);
@@ -37,6 +41,10 @@ void LoadThumbnailStore(const QString& path, ThumbnailList& list) {
     }
     list.setEntries(reading.entries);
     pruneMissingFiles(list);
+    // The store follows the list change by change from here on, so it must hold the same
+    // entries: what was dropped goes from the file too.
+    if (list.imageCount() != reading.entries.size())
+        save(path, list);
 }
 
 bool save(const QString& path, const ThumbnailList& list) {

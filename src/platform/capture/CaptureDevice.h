@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 class CaptureBackend;
 class CaptureNotifier;
@@ -95,6 +96,13 @@ public:
     // QImage::Format_RGB32. False, and bitmap unchanged, when no frame has arrived since
     // connecting.
     bool GetSample(QImage& bitmap) const;
+    // Calls read(frame, sequence) with the latest frame where it lies and its frame number, for
+    // work that reads it once (turning it into a picture) without a copy first; the frame stays
+    // as it is until read returns. False, and read not called, when no frame has arrived since
+    // connecting.
+    template <typename Read> bool readSample(Read&& read) const {
+        return grabber_.readLatest(std::forward<Read>(read));
+    }
     // The device's frame number of the frame GetSample copies now.
     quint64 sampleSequence() const;
 

@@ -10,6 +10,10 @@ public:
     // Graph event codes.
     static constexpr int DeviceLost = 31;     // the device went away or failed while connected
     static constexpr int PhotoRequest = 2011; // the device's snapshot button was pressed
+    // The device has a snapshot button, but its input node refused to be opened (on Linux,
+    // /dev/input/event* without a seat's access), so presses cannot be seen. Codes from 0x8000
+    // up are the program's own.
+    static constexpr int ButtonUnreadable = 0x8001;
 
     virtual ~CaptureSink() = default;
 
@@ -19,7 +23,7 @@ public:
     // Makes the buffer the latest frame and posts a new-frame notification (coalesced).
     // sequence is the device's frame number.
     virtual void publishFrame(quint64 sequence) = 0;
-    // Queues a graph event code (DeviceLost, PhotoRequest)
+    // Queues a graph event code (DeviceLost, PhotoRequest, ButtonUnreadable)
     // and posts an event notification (coalesced).
     virtual void queueEvent(int code) = 0;
 };

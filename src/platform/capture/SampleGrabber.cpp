@@ -14,34 +14,49 @@ bool SampleGrabber::publish(quint64 sequence) {
     std::lock_guard lock(mutex_);
     std::swap(latest_, back_);
     latestSequence_ = sequence;
+    fresh_ = true;
     return true;
 }
 
+const QImage* SampleGrabber::takeLatest() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (fresh_) {
+            std::swap(reading_, latest_);
+            readingSequence_ = latestSequence_;
+            fresh_ = false;
+        }
+    }
+    return reading_.isNull() ? nullptr : &reading_;
+}
+
 bool SampleGrabber::copyTo(QImage& target) const {
-    std::lock_guard lock(mutex_);
-    if (latest_.isNull())
-        return false;
-    if (target.size() != latest_.size() || target.format() != latest_.format())
-        target = QImage(latest_.size(), latest_.format());
-    // Row by row: the target's own buffer may be shared or padded differently.
-    const qsizetype rowBytes = qsizetype(latest_.width()) * 4;
-    for (int y = 0; y < latest_.height(); ++y)
-        std::memcpy(target.scanLine(y), latest_.constScanLine(y), size_t(rowBytes));
-    return true;
+    return readLatest([&target](const QImage& frame, quint64) {
+        if (target.size() != frame.size() || target.format() != frame.format())
+            target = QImage(frame.size(), frame.format());
+        // Row by row: the target's own buffer may be shared or padded differently.
+        const size_t rowBytes = size_t(frame.width()) * 4;
+        for (int y = 0; y < frame.height(); ++y)
+            std::memcpy(target.scanLine(y), frame.constScanLine(y), rowBytes);
+    });
 }
 
 quint64 SampleGrabber::sequence() const {
     std::lock_guard lock(mutex_);
-    return latestSequence_;
+    return fresh_ ? latestSequence_ : readingSequence_;
 }
 
 bool SampleGrabber::hasFrame() const {
     std::lock_guard lock(mutex_);
-    return !latest_.isNull();
+    return fresh_ ? !latest_.isNull() : !reading_.isNull();
 }
 
 void SampleGrabber::clear() {
+    std::lock_guard reading(readMutex_);
     std::lock_guard lock(mutex_);
+    reading_ = QImage();
+    readingSequence_ = 0;
     latest_ = QImage();
     latestSequence_ = 0;
+    fresh_ = false;
 }

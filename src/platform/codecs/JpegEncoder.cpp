@@ -1,14 +1,17 @@
 #include "platform/codecs/JpegEncoder.h"
 
-#include <QSaveFile>
+#include "platform/SafeSaveFile.h"
+
 #include <algorithm>
 #include <climits>
 #include <turbojpeg.h>
 
 namespace {
 
-int tjSubsampling(JpegEncoder::Subsampling subsampling) {
+int tjSubsampling(JpegEncoder::Subsampling subsampling, int quality) {
     switch (subsampling) {
+    case JpegEncoder::Subsampling::ByQuality:
+        return quality >= 100 ? TJSAMP_444 : TJSAMP_420;
     case JpegEncoder::Subsampling::Yuv444:
         return TJSAMP_444;
     case JpegEncoder::Subsampling::Yuv422:
@@ -72,7 +75,8 @@ bool JpegEncoder::compress(const QImage& picture, int quality, unsigned long& si
         pixelFormat = nativeArgbLayout;
     }
     const QImage& source = converted.isNull() ? picture : converted;
-    int subsampling = tjSubsampling(subsampling_);
+    quality = std::clamp(quality, 1, 100);
+    int subsampling = tjSubsampling(subsampling_, quality);
     // A grey picture carries no chroma to keep; the reverse needs three channels.
     if (pixelFormat == TJPF_GRAY)
         subsampling = TJSAMP_GRAY;
@@ -96,8 +100,8 @@ bool JpegEncoder::compress(const QImage& picture, int quality, unsigned long& si
     size = capacity_;
     const int flags = TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT;
     if (tjCompress2(handle_, source.constBits(), source.width(), int(source.bytesPerLine()),
-                    source.height(), pixelFormat, &buffer_, &size, subsampling,
-                    std::clamp(quality, 1, 100), flags) != 0) {
+                    source.height(), pixelFormat, &buffer_, &size, subsampling, quality,
+                    flags) != 0) {
         error_ = QString::fromLocal8Bit(tjGetErrorStr2(handle_));
         return false;
     }
@@ -115,20 +119,7 @@ bool JpegEncoder::save(const QImage& picture, const QString& path, int quality) 
     unsigned long size = 0;
     if (!compress(picture, quality, size))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = file.errorString();
-        return false;
-    }
-    if (file.write(reinterpret_cast<const char*>(buffer_), qint64(size)) != qint64(size)) {
-        error_ = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    // commit() flushes, syncs and renames; on failure it removes the temporary file.
-    if (!file.commit()) {
-        error_ = file.errorString();
-        return false;
-    }
-    return true;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(buffer_), qsizetype(size));
+    return SafeSaveFile::save(path, bytes, &error_);
 }

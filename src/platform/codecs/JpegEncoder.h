@@ -7,12 +7,13 @@
 // JPEG encoding through libjpeg-turbo's TurboJPEG API. 32-bit pictures (Format_RGB32 and the
 // ARGB32 formats, alpha ignored) are compressed straight from their bytes; other formats are
 // converted to Format_RGB32 first. Baseline JPEG, accurate DCT, standard Huffman tables, a JFIF
-// header and no other metadata. Chroma is subsampled 4:2:0 unless told otherwise, as cjpeg does
-// by default; photos use that. The encoder keeps its compressor and output buffer between
-// pictures, and one object is for one thread.
+// header and no other metadata. Unless told otherwise, chroma keeps its full resolution (4:4:4)
+// at quality 100, where the highest quality is asked for, and is subsampled 4:2:0 below, as
+// cjpeg does by default. The encoder keeps its compressor and output buffer between pictures,
+// and one object is for one thread.
 class JpegEncoder {
 public:
-    enum class Subsampling { Yuv444, Yuv422, Yuv420, Gray };
+    enum class Subsampling { ByQuality, Yuv444, Yuv422, Yuv420, Gray };
 
     JpegEncoder();
     ~JpegEncoder();
@@ -41,6 +42,6 @@ private:
     void* handle_ = nullptr;
     unsigned char* buffer_ = nullptr;
     unsigned long capacity_ = 0;
-    Subsampling subsampling_ = Subsampling::Yuv420;
+    Subsampling subsampling_ = Subsampling::ByQuality;
     QString error_;
 };

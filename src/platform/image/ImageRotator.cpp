@@ -1,6 +1,7 @@
 #include "platform/image/ImageRotator.h"
 
 #include "platform/image/AlignedImage.h"
+#include "platform/image/BandWorkers.h"
 #include "platform/image/RotationKernels.h"
 
 #include <cstring>
@@ -115,10 +116,25 @@ bool ImageRotator::rotate(const QImage& source, int angle, QImage& target) {
         RotationKernels::quarterTurn(from, to, true);
         break;
     default:
-        RotationKernels::freeAngle(from, to, a, backgroundPixel(source.format()));
+        freeTurn(from, to, a, backgroundPixel(source.format()));
         break;
     }
     return true;
+}
+
+void ImageRotator::freeTurn(const ConstPlane& from, const Plane& to, int angle,
+                            quint32 background) {
+    // Below this many pixels a frame is turned sooner than the workers are woken.
+    constexpr qint64 sharedPixels = 256 * 1024;
+    if (!workers_ || workers_->threads() < 2 || qint64(to.width) * to.height < sharedPixels) {
+        RotationKernels::freeAngle(from, to, angle, background);
+        return;
+    }
+    workers_->run([&](int band, int bands) {
+        const int first = int(qint64(to.height) * band / bands);
+        const int end = int(qint64(to.height) * (band + 1) / bands);
+        RotationKernels::freeAngleRows(from, to, angle, background, first, end);
+    });
 }
 
 quint32 ImageRotator::backgroundPixel(QImage::Format format) {

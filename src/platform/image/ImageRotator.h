@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/image/RotationKernels.h"
+
 #include <QImage>
 #include <QRgb>
+
+class BandWorkers;
 
 // Turns 32-bit pictures by whole degrees as seen on screen: positive angles turn anticlockwise,
 // so a clockwise quarter turn is 270 (or -90). Angles are taken modulo 360 with either sign.
@@ -9,6 +13,7 @@
 // the bounding box of the turned frame, and the corners the frame leaves uncovered take the
 // background colour. Angle 0 leaves the picture as it is. Pictures of other depths are
 // converted to Format_RGB32 first. One object keeps one scratch buffer; it is not thread-safe.
+// Given workers, it shares the rows of large free turns among them.
 class ImageRotator {
 public:
     // The grey that fills uncovered corners unless told otherwise.
@@ -17,6 +22,9 @@ public:
     explicit ImageRotator(QRgb background = defaultBackground);
 
     QRgb background() const { return background_; }
+    // The threads that share free turns of large pictures; nullptr turns on the caller alone.
+    // They must outlive their use here.
+    void setWorkers(BandWorkers* workers) { workers_ = workers; }
     void setBackground(QRgb colour);
 
     // The angle reduced into 0..359.
@@ -38,8 +46,11 @@ public:
 
 private:
     quint32 backgroundPixel(QImage::Format format);
+    void freeTurn(const RotationKernels::ConstPlane& from, const RotationKernels::Plane& to,
+                  int angle, quint32 background);
 
     QRgb background_;
+    BandWorkers* workers_ = nullptr;
     QImage scratch_;
     QImage::Format pixelFormat_ = QImage::Format_Invalid;
     quint32 pixel_ = 0;

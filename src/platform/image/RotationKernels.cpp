@@ -5,6 +5,9 @@
 #include <numbers>
 #include <unistd.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define TAVORIN_ROTATION_SSE2 1
@@ -309,7 +312,78 @@ void insideSpan(qint64 start, qint64 step, qint64 limit, qint64& first, qint64& 
 
 } // namespace
 
+namespace {
+
+// The source pixels a run of destination pixels takes, stepping (sx, sy) by (stepX, stepY) in
+// fixed point with 32 fraction bits; every sample lies inside the source.
+void gatherRun(const ConstPlane& src, qint64 sx, qint64 sy, qint64 stepX, qint64 stepY, quint32* d,
+               int count) {
+    for (int i = 0; i < count; ++i, sx += stepX, sy += stepY)
+        d[i] = src.bits[(sy >> 32) * src.stride + (sx >> 32)];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TAVORIN_ROTATION_AVX2 1
+
+// The same samples, eight at a time through the processor's gather. The positions stay in 64
+// bits, as in the plain loop, so both pick the very same pixels; lanes of a hold the even
+// pixels of a group of eight and lanes of b the odd ones, so that the whole parts, the upper
+// halves of the lanes, interleave into pixel order with one blend.
+[[gnu::target("avx2")]] void gatherRunAvx2(const ConstPlane& src, qint64 sx, qint64 sy,
+                                           qint64 stepX, qint64 stepY, quint32* d, int count) {
+    int i = 0;
+    if (count >= 8) {
+        const __m256i step2X = _mm256_set1_epi64x(2 * stepX),
+                      step2Y = _mm256_set1_epi64x(2 * stepY);
+        const __m256i evenX = _mm256_set_epi64x(sx + 6 * stepX, sx + 4 * stepX, sx + 2 * stepX, sx);
+        const __m256i evenY = _mm256_set_epi64x(sy + 6 * stepY, sy + 4 * stepY, sy + 2 * stepY, sy);
+        __m256i ax = evenX, ay = evenY;
+        __m256i bx = _mm256_add_epi64(evenX, _mm256_set1_epi64x(stepX));
+        __m256i by = _mm256_add_epi64(evenY, _mm256_set1_epi64x(stepY));
+        const __m256i step8X = _mm256_slli_epi64(step2X, 2), step8Y = _mm256_slli_epi64(step2Y, 2);
+        const __m256i stride = _mm256_set1_epi32(int(src.stride));
+        const int* base = reinterpret_cast<const int*>(src.bits);
+        for (; i + 8 <= count; i += 8) {
+            const __m256i x = _mm256_blend_epi32(_mm256_srli_epi64(ax, 32), bx, 0xaa);
+            const __m256i y = _mm256_blend_epi32(_mm256_srli_epi64(ay, 32), by, 0xaa);
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, stride), x);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                                _mm256_i32gather_epi32(base, at, 4));
+            ax = _mm256_add_epi64(ax, step8X);
+            bx = _mm256_add_epi64(bx, step8X);
+            ay = _mm256_add_epi64(ay, step8Y);
+            by = _mm256_add_epi64(by, step8Y);
+        }
+    }
+    gatherRun(src, sx + i * stepX, sy + i * stepY, stepX, stepY, d + i, count - i);
+}
+
+bool hasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+// A tile of destination rows is this many rows high and columns wide: its source lies on few
+// enough pages and lines to stay in the nearest caches while it is read.
+constexpr int FreeTileRows = 32;
+constexpr int FreeTileColumns = 128;
+
+// Where one destination row samples the source: its first sample and the stretch of it that
+// falls inside the source, [first, last], empty when first > last.
+struct RowSpan {
+    qint64 fx = 0, fy = 0;
+    qint64 first = 0, last = -1;
+};
+
+} // namespace
+
 void freeAngle(const ConstPlane& src, const Plane& dst, int degrees, quint32 background) {
+    freeAngleRows(src, dst, degrees, background, 0, dst.height);
+}
+
+void freeAngleRows(const ConstPlane& src, const Plane& dst, int degrees, quint32 background,
+                   int firstRow, int endRow) {
     const double radians = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(radians), s = std::sin(radians);
     // Inverse map, y pointing down: a destination offset (dx, dy) from the centre samples the
@@ -320,25 +394,41 @@ void freeAngle(const ConstPlane& src, const Plane& dst, int degrees, quint32 bac
     const qint64 stepY = std::llround(s * one);
     const qint64 limitX = qint64(src.width) << 32, limitY = qint64(src.height) << 32;
     const double dx0 = 0.5 - dst.width / 2.0;
-    for (int y = 0; y < dst.height; ++y) {
-        const double dy = y + 0.5 - dst.height / 2.0;
-        const qint64 fx = std::llround((src.width / 2.0 + c * dx0 - s * dy) * one);
-        const qint64 fy = std::llround((src.height / 2.0 + s * dx0 + c * dy) * one);
-        // The source covers one stretch of each row, found with the same arithmetic as the
-        // samples, so the stretch needs no test per pixel.
-        qint64 first = 0, last = dst.width - 1;
-        insideSpan(fx, stepX, limitX, first, last);
-        insideSpan(fy, stepY, limitY, first, last);
-        quint32* d = row(dst, y);
-        if (first > last) {
-            std::fill(d, d + dst.width, background);
-            continue;
+    auto gather = gatherRun;
+#if TAVORIN_ROTATION_AVX2
+    // The gather's 32-bit offsets reach the whole source.
+    if (hasAvx2() && qint64(src.height) * src.stride < (qint64(1) << 31))
+        gather = gatherRunAvx2;
+#endif
+    RowSpan spans[FreeTileRows];
+    for (int ty = std::max(0, firstRow); ty < std::min(endRow, dst.height); ty += FreeTileRows) {
+        const int rows = std::min(FreeTileRows, std::min(endRow, dst.height) - ty);
+        for (int k = 0; k < rows; ++k) {
+            const double dy = ty + k + 0.5 - dst.height / 2.0;
+            RowSpan& span = spans[k];
+            span.fx = std::llround((src.width / 2.0 + c * dx0 - s * dy) * one);
+            span.fy = std::llround((src.height / 2.0 + s * dx0 + c * dy) * one);
+            // The source covers one stretch of each row, found with the same arithmetic as
+            // the samples, so the stretch needs no test per pixel.
+            span.first = 0;
+            span.last = dst.width - 1;
+            insideSpan(span.fx, stepX, limitX, span.first, span.last);
+            insideSpan(span.fy, stepY, limitY, span.first, span.last);
         }
-        std::fill(d, d + first, background);
-        qint64 sx = fx + first * stepX, sy = fy + first * stepY;
-        for (qint64 x = first; x <= last; ++x, sx += stepX, sy += stepY)
-            d[x] = src.bits[(sy >> 32) * src.stride + (sx >> 32)];
-        std::fill(d + last + 1, d + dst.width, background);
+        for (int tx = 0; tx < dst.width; tx += FreeTileColumns) {
+            const int te = std::min(dst.width, tx + FreeTileColumns);
+            for (int k = 0; k < rows; ++k) {
+                const RowSpan& span = spans[k];
+                quint32* d = row(dst, ty + k);
+                const int first = int(std::clamp<qint64>(span.first, tx, te));
+                const int end = std::max(first, int(std::clamp<qint64>(span.last + 1, tx, te)));
+                std::fill(d + tx, d + first, background);
+                if (end > first)
+                    gather(src, span.fx + first * stepX, span.fy + first * stepY, stepX, stepY,
+                           d + first, end - first);
+                std::fill(d + end, d + te, background);
+            }
+        }
     }
 }
 

@@ -36,6 +36,10 @@ void halfTurnInPlace(const Plane& plane);
 // Nearest-neighbour turn by any angle onto dst, whose size is freeAngleSize(). Each dst pixel
 // takes the src pixel under its centre; pixels whose centre falls outside src get background.
 void freeAngle(const ConstPlane& src, const Plane& dst, int degrees, quint32 background);
+// The same for the dst rows from firstRow up to endRow alone, so that bands of rows can be
+// turned on different threads; the pixels are the ones freeAngle gives.
+void freeAngleRows(const ConstPlane& src, const Plane& dst, int degrees, quint32 background,
+                   int firstRow, int endRow);
 // The bounding box of the turned frame, rounded up to whole pixels.
 void freeAngleSize(int width, int height, int degrees, int& turnedWidth, int& turnedHeight);
 

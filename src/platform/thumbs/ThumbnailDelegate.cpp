@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 // Room between the selection frame and the thumbnail's border.
@@ -25,8 +26,27 @@ QRect ThumbnailDelegate::thumbnailBox(const QRect& cell) const {
                  thumbnailSize_.height());
 }
 
+QFont ThumbnailDelegate::captionFont(const QFont& listFont) {
+    QFont font = listFont;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+    else
+        font.setPixelSize(std::max(1, font.pixelSize() * 85 / 100));
+    return font;
+}
+
+// The caption may use the whole cell but for the selection frame and a pixel beside it.
+int ThumbnailDelegate::captionWidth() const {
+    return thumbnailSize_.width() + 2 + 2 * inset - 2 * (selectionFrameWidth + 1);
+}
+
+QString ThumbnailDelegate::caption(const QString& infoText, const QFont& listFont) const {
+    const int width = captionWidth();
+    return QFontMetrics(captionFont(listFont)).elidedText(infoText, Qt::ElideRight, width);
+}
+
 QSize ThumbnailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const int textHeight = QFontMetrics(option.font).height();
+    const int textHeight = QFontMetrics(captionFont(option.font)).height();
     return QSize(thumbnailSize_.width() + 2 + 2 * inset,
                  thumbnailSize_.height() + 2 + 2 * inset + padding + textHeight);
 }
@@ -52,12 +72,13 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(shown.adjusted(-1, -1, 0, 0));
 
-    const QRect textRect(cell.left() + inset, box.bottom() + 2 + padding, cell.width() - 2 * inset,
+    const QRect textRect(cell.left() + (cell.width() - captionWidth()) / 2,
+                         box.bottom() + 2 + padding, captionWidth(),
                          cell.bottom() - inset - box.bottom() - padding - 1);
-    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
-                                                       Qt::ElideMiddle, textRect.width());
+    painter->setFont(captionFont(option.font));
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, text);
+    painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
+                      caption(index.data(Qt::DisplayRole).toString(), option.font));
 
     if (option.state & QStyle::State_Selected) {
         const int w = selectionFrameWidth;

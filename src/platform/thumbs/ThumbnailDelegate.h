@@ -23,7 +23,13 @@ public:
 
     // Where the thumbnail box lies inside a cell.
     QRect thumbnailBox(const QRect& cell) const;
+    // The info text as a cell shows it in a list of that font: in a smaller type, and cut at its
+    // end when still too long, since photo and video names begin with their date and time.
+    QString caption(const QString& infoText, const QFont& listFont) const;
+    static QFont captionFont(const QFont& listFont);
 
 private:
+    int captionWidth() const;
+
     QSize thumbnailSize_{120, 90};
 };

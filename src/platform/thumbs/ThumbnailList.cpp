@@ -180,19 +180,32 @@ void ThumbnailList::selectImage(int index) {
         setSelectedItem(index);
         return;
     }
-    const QModelIndex i = model_->index(index);
     if (batchDepth_ > 0)
-        pending_.merge(QItemSelection(i, i), QItemSelectionModel::Select);
+        pending_.append(index);
     else
-        selectionModel()->select(i, QItemSelectionModel::Select);
+        selectionModel()->select(model_->index(index), QItemSelectionModel::Select);
 }
 
 void ThumbnailList::endSelectImages() {
     if (batchDepth_ == 0 || --batchDepth_ > 0)
         return;
-    if (!pending_.isEmpty())
-        selectionModel()->select(pending_, QItemSelectionModel::Select);
+    if (pending_.isEmpty())
+        return;
+    // One range per run of neighbouring rows, built in order: merging the rows one by one
+    // would compare each with every range before it.
+    std::sort(pending_.begin(), pending_.end());
+    QItemSelection selection;
+    for (qsizetype i = 0; i < pending_.size();) {
+        qsizetype j = i;
+        while (j + 1 < pending_.size() && pending_[j + 1] <= pending_[j] + 1)
+            ++j;
+        if (validIndex(pending_[i]) && validIndex(pending_[j]))
+            selection.append(
+                QItemSelectionRange(model_->index(pending_[i]), model_->index(pending_[j])));
+        i = j + 1;
+    }
     pending_.clear();
+    selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void ThumbnailList::deleteSelectedImages() {
@@ -258,6 +271,7 @@ void ThumbnailList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ThumbnailList::leaveEvent(QEvent* event) {
     noteHover(-1);
+    emit mouseLeft();
     QListView::leaveEvent(event);
 }
 

@@ -77,6 +77,8 @@ signals:
     void hovered(int index);
     // When the entry under the pointer changes; -1 also when the pointer leaves the list.
     void hoveredEntryChanged(int index);
+    // The pointer left the list.
+    void mouseLeft();
     // A mouse button went down; buttons holds every button pressed at that moment.
     void mouseDown(int index, Qt::MouseButtons buttons, const QPoint& viewportPos);
     // A double click anywhere on the list, on an entry or not.
@@ -103,6 +105,6 @@ private:
     QColor background_; // invalid: the palette or the style sheet paints it
     int hoveredIndex_ = -1;
     int batchDepth_ = 0;
-    QItemSelection pending_;
+    QList<int> pending_; // rows selected between begin and end
     int lastSelected_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "platform/thumbs/ThumbnailListModel.h"
 
 #include "platform/thumbs/ThumbnailCodec.h"
+#include "platform/thumbs/ThumbnailToolTip.h"
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ QVariant ThumbnailListModel::data(const QModelIndex& index, int role) const {
     case InfoTextRole:
         return e.infoText;
     case Qt::ToolTipRole:
+        return ThumbnailToolTip::of(e.fileName);
     case Qt::AccessibleDescriptionRole:
     case FileNameRole:
         return e.fileName;

@@ -118,14 +118,16 @@ struct Parser {
             if (id == "00db") {
                 segment.framePos.append(data - 8);
                 segment.frameBytes.append(quint32(size));
-            } else if (id == "ix00") {
+            } else if (id == "ix00" && segment.ix00Pos < 0) {
                 segment.ix00Pos = data - 8;
                 segment.ix00Bytes = size + 8;
-                standardIndex(segment, data, size);
             } else {
                 fail("unexpected chunk " + QString::fromLatin1(id) + " in movi");
             }
         });
+        // The index may come before or after the frames it lists.
+        if (segment.ix00Pos >= 0)
+            standardIndex(segment, segment.ix00Pos + 8, segment.ix00Bytes - 8);
     }
 
     void legacyIndex(AviSegmentLayout& segment, qint64 moviPos, qint64 data, qint64 size) {

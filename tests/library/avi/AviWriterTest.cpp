@@ -181,6 +181,7 @@ TEST(AviWriter, OpenDmlSegmentsAreReadInOrderAndByIndex) {
     for (const AviSegmentLayout& segment : layout.segments)
         EXPECT_LE(segment.bytes, smallSegment);
     expectFfmpegReads(path, 30, frames);
+    EXPECT_EQ(gstreamerFrames(path), count);
 
     // Seeks land through the indexes: the OpenDML ones, and idx1 when FFmpeg is told to ignore
     // them (it then reads on past the first segment in order).
@@ -231,6 +232,10 @@ TEST_P(AviWriterKilled, EveryCompleteFrameStaysReadable) {
     EXPECT_EQ(layout.dmlhFrames, quint32(c.frames));
     EXPECT_EQ(layout.strhLength, quint32(c.frames));
     expectFfmpegReads(path, 30, frames);
+    // Readers that follow the indexes find every frame but at most the last second's.
+    const int indexed = gstreamerFrames(path);
+    EXPECT_GE(indexed, c.frames - 30);
+    EXPECT_LE(indexed, c.frames);
 
     // A kill in the middle of a write leaves the start of one more chunk.
     QFile file(path);
@@ -246,8 +251,11 @@ TEST_P(AviWriterKilled, EveryCompleteFrameStaysReadable) {
 
 INSTANTIATE_TEST_SUITE_P(Segments, AviWriterKilled,
                          ::testing::Values(KillCase{"InFirstSegment", AviMuxer::defaultSegmentBytes,
-                                                    12},
-                                           KillCase{"InThirdSegment", smallSegment, 70}),
+                                                    100},
+                                           KillCase{"InThirdSegment", smallSegment, 70},
+                                           // Over 80 frames of the open segment, on top of a
+                                           // closed one.
+                                           KillCase{"LateInSecondSegment", 1 << 20, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 enum class Cut { None, InFrame, InSegmentIndex, InSegmentHeader };
@@ -315,12 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Half a frame is room enough for the indexes.
         StopCase{"DiskFullMidFrame", 40, AviMuxer::defaultSegmentBytes, Cut::InFrame, 30, 4000, 0},
-        // No room for the indexes: the last frame gives way to them.
+        // No room for the first segment's idx1: the last frame gives way to it.
         StopCase{"DiskFullAtFrameStart", 40, AviMuxer::defaultSegmentBytes, Cut::InFrame, 30, 10,
                  1},
-        StopCase{"DiskFullInLaterSegment", 250, smallSegment, Cut::InFrame, 150, 10, 1},
-        // Full while a segment is being closed, or the next one begun.
-        StopCase{"DiskFullInSegmentIndex", 100, smallSegment, Cut::InSegmentIndex, 1, 16, 1},
+        // A later segment's index has its room already: every frame stays.
+        StopCase{"DiskFullInLaterSegment", 250, smallSegment, Cut::InFrame, 150, 10, 0},
+        // Full while the next segment is begun: in its header, or in its index's room.
+        StopCase{"DiskFullInSegmentIndex", 100, smallSegment, Cut::InSegmentIndex, 1, 16, 0},
         StopCase{"DiskFullStartingSegment", 100, smallSegment, Cut::InSegmentHeader, 2, 10, 0},
         // 64 KiB segments leave room for 64 of them in the super index.
         StopCase{"SuperIndexFull", 500, 64 * 1024, Cut::None, 0, 0, 0}),

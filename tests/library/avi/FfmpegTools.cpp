@@ -39,3 +39,12 @@ ToolResult decodeRgb24(const QString& path, const QStringList& before, const QSt
     arguments << QStringList{"-f", "rawvideo", "-pix_fmt", "rgb24", "-"};
     return runTool("ffmpeg", arguments);
 }
+
+int gstreamerFrames(const QString& path) {
+    // fakesink reports every buffer it takes as a "chain" message.
+    const ToolResult run = runTool("gst-launch-1.0", {"-v", "filesrc", "location=" + path, "!",
+                                                      "avidemux", "!", "fakesink", "silent=false"});
+    if (run.exitCode != 0)
+        return -1;
+    return int(run.out.count("chain"));
+}

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// FFmpeg's own tools as the judges of our files.
+// FFmpeg's own tools, and GStreamer's, as the judges of our files.
 struct ToolResult {
     int exitCode = -1;
     QByteArray out;
@@ -23,3 +23,7 @@ QMap<QString, QString> probeVideo(const QString& path);
 // after ahead of the output (a frame limit).
 ToolResult decodeRgb24(const QString& path, const QStringList& before = {},
                        const QStringList& after = {});
+
+// The video frames GStreamer's avidemux hands on when it reads the file through its indexes, as
+// players built on it do; -1 when the pipeline cannot run.
+int gstreamerFrames(const QString& path);

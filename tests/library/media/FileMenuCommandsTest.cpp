@@ -24,6 +24,7 @@ TEST(FileMenuCommands, ImportListsTheFileWhereItLiesEvenWhenUnreadable) {
 
     rig.dialogs->importAnswer = png;
     rig.library->fileMenu().Import1Click();
+    EXPECT_EQ(rig.dialogs->importAskedAt, rig.PhotoFolder);
     rig.dialogs->importAnswer = broken;
     rig.library->fileMenu().Import1Click();
     rig.dialogs->importAnswer.clear(); // cancelled

@@ -1,6 +1,7 @@
 #include "MediaRig.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -152,6 +153,7 @@ TEST(ListCommands, SaveAsWritesThePhotoInTheChosenTypeAndQuality) {
         const QString target = rig.dir.filePath(c.name);
         rig.dialogs->photoAnswer = MediaDialogs::PhotoTarget{target, c.quality};
         rig.library->commands().Save1Click();
+        EXPECT_EQ(rig.dialogs->proposed, photo); // its own name, in the photo folder
         EXPECT_EQ(rig.dialogs->qualityOffered, 100);
         EXPECT_EQ(rig.dialogs->photoShown.size(), QSize(64, 48));
         EXPECT_EQ(rig.ImageView->bitmap().size(), QSize(64, 48));
@@ -189,6 +191,7 @@ TEST(ListCommands, SaveAsOfAVideoCopiesItOverAnExistingFile) {
 
     rig.dialogs->videoAnswer = target;
     rig.library->commands().Save1Click();
+    EXPECT_EQ(rig.dialogs->proposed, rig.VideoFolder + "v.avi");
     EXPECT_EQ(contents(target), QByteArray(100000, 'v'));
     EXPECT_EQ(rig.VideoList->imageFileName(0), video);
 
@@ -196,4 +199,17 @@ TEST(ListCommands, SaveAsOfAVideoCopiesItOverAnExistingFile) {
     rig.dialogs->videoAnswer = video;
     rig.library->commands().Save1Click();
     EXPECT_EQ(contents(video), QByteArray(100000, 'v'));
+}
+
+TEST(ListCommands, SaveAsProposesTheNameInTheCurrentFolderOfItsKind) {
+    MediaRig rig;
+    const QString elsewhere = rig.dir.filePath("elsewhere");
+    QDir().mkpath(elsewhere);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::cyan);
+    ASSERT_TRUE(picture.save(elsewhere + "/imported.png"));
+    rig.MView1->appendImage(picture, elsewhere + "/imported.png", "imported.png");
+    rig.MView1->setSelectedItem(0);
+    rig.library->commands().Save1Click();
+    EXPECT_EQ(rig.dialogs->proposed, rig.PhotoFolder + "imported.png");
 }

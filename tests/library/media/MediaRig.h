@@ -23,13 +23,16 @@ public:
     QString videoAnswer;
 
     QString folderAskedAt;
+    QString importAskedAt;
+    QString proposed; // by the last save dialog
     QImage photoShown;
     int qualityOffered = 0;
     Overwrite overwriteOffered = Overwrite::Replace;
     int asked = 0;
 
-    QString importFile(QWidget*) override {
+    QString importFile(QWidget*, const QString& folder) override {
         ++asked;
+        importAskedAt = folder;
         return importAnswer;
     }
     QString chooseFolder(QWidget*, const QString& current) override {
@@ -38,15 +41,18 @@ public:
         return folderAnswer;
     }
     std::optional<PhotoTarget> savePhoto(QWidget*, const QImage& picture, int quality,
+                                         const QString& proposedPath,
                                          Overwrite overwrite) override {
         ++asked;
         photoShown = picture;
         qualityOffered = quality;
+        proposed = proposedPath;
         overwriteOffered = overwrite;
         return photoAnswer;
     }
-    QString saveVideo(QWidget*) override {
+    QString saveVideo(QWidget*, const QString& proposedPath) override {
         ++asked;
+        proposed = proposedPath;
         return videoAnswer;
     }
 };

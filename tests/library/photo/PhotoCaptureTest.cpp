@@ -6,6 +6,7 @@
 #include "platform/capture/CaptureFactory.h"
 #include "platform/capture/virtual/VirtualFramePainter.h"
 #include "platform/thumbs/ThumbnailList.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,17 @@ double meanError(const QByteArray& ppm, const QImage& picture) {
     return sum / (3.0 * picture.width() * picture.height());
 }
 
+// ImageMagick's peak signal-to-noise ratio of one picture against another, in dB.
+double psnr(const QString& reference, const QString& picture) {
+    QProcess process;
+    process.start("compare", {"-metric", "PSNR", reference, picture, "null:"});
+    process.waitForFinished(-1);
+    bool ok = false;
+    const double db =
+        QString::fromUtf8(process.readAllStandardError()).section(' ', 0, 0).toDouble(&ok);
+    return ok ? db : 0.0;
+}
+
 } // namespace
 
 TEST(PhotoCaptureName, DateTimeThenTickCount) {
@@ -93,7 +105,7 @@ TEST(PhotoCaptureCommand, SavesTheLivePictureAtQualityHundredAndListsIt) {
         rig.showPattern(size.width(), size.height());
         const QDateTime before = QDateTime::currentDateTime();
         const quint32 ticksBefore = TickCounter::GetTickCount();
-        rig.photo.Photo1Click();
+        EXPECT_TRUE(rig.photo.Photo1Click());
         const quint32 ticksAfter = TickCounter::GetTickCount();
         const QDateTime after = QDateTime::currentDateTime();
 
@@ -115,10 +127,15 @@ TEST(PhotoCaptureCommand, SavesTheLivePictureAtQualityHundredAndListsIt) {
         EXPECT_EQ(match.captured(2), QString::number(ticks));     // no leading zeros
         EXPECT_LE(ticks - ticksBefore, ticksAfter - ticksBefore); // modulo 2^32
 
-        const QString facts =
-            QString::fromUtf8(runTool("identify", {"-format", "%m %w %h %Q", path}));
-        EXPECT_EQ(facts, QString("JPEG %1 %2 100").arg(size.width()).arg(size.height()));
+        const QString facts = QString::fromUtf8(
+            runTool("identify", {"-format", "%m %w %h %Q %[jpeg:sampling-factor]", path}));
+        EXPECT_EQ(facts,
+                  QString("JPEG %1 %2 100 1x1,1x1,1x1").arg(size.width()).arg(size.height()));
         EXPECT_LT(meanError(runTool("djpeg", {"-pnm", path}), rig.live.image()), 1.5);
+        // Full colour resolution: the pattern's coloured edges come back nearly as they were.
+        const QString original = rig.dir.filePath("original.png");
+        ASSERT_TRUE(rig.live.image().save(original));
+        EXPECT_GE(psnr(original, path), 50.0);
     }
 }
 
@@ -171,9 +188,23 @@ TEST(PhotoCaptureCommand, NothingIsSavedOrListedWhenThePhotoCannotBeTaken) {
         c.arrange(rig);
         const QStringList before =
             QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        rig.photo.Photo1Click();
+        EXPECT_FALSE(rig.photo.Photo1Click()) << c.why;
         EXPECT_EQ(rig.MView1.imageCount(), 0) << c.why;
         EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before)
             << c.why;
+    }
+}
+
+TEST(PhotoCaptureCommand, APhotoTheDiskCannotHoldIsNeitherLeftNorListed) {
+    // Smaller and larger than Qt's 16 KiB write buffer: the first fails only at the last flush.
+    for (const QSize size : {QSize(64, 48), QSize(640, 480)}) {
+        PhotoRig rig;
+        rig.showPattern(size.width(), size.height());
+        {
+            FileSizeLimit limit(2048);
+            rig.photo.Photo1Click();
+        }
+        EXPECT_EQ(rig.MView1.imageCount(), 0) << size.width();
+        EXPECT_TRUE(rig.files().isEmpty()) << size.width();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,4 +64,30 @@ TEST(SaveAviThreadOrder, FileTakesTheSizeOfTheFirstPicture) {
     while (thread && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(thread.isNull());
+}
+
+// Frames are asked for once per period of the file's rate, against the start: the file plays
+// for as long as the recording ran, at 30 frames a second and at 15.
+TEST(SaveAviThreadPacing, TheFileHoldsOneFramePerPeriodOfItsRate) {
+    for (const int previewWidth : {640, 1280}) {
+        QTemporaryDir dir;
+        LivePicture picture;
+        picture.image() = QImage(160, 120, QImage::Format_RGB32);
+        VirtualFramePainter::paintPattern(picture.image(), 3);
+        const QString path = dir.filePath("paced.avi");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QPointer<SaveAviThread> thread = new SaveAviThread(path, &picture, previewWidth);
+        const int rate = thread->frameRate();
+        QDeadlineTimer recording(2000);
+        while (!recording.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        thread->StopRecording();
+        const double expected = elapsed.nsecsElapsed() / 1e9 * rate;
+        const int frames = AviProbe::video(path).value("nb_read_packets").toInt();
+        EXPECT_NEAR(frames, expected, 2.0) << "at " << rate << " frames a second";
+        QDeadlineTimer deadline(5000);
+        while (thread && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }

@@ -6,12 +6,16 @@
 #include "capture/LiveFormat.h"
 #include "library/recording/SaveAviThread.h"
 #include "platform/capture/virtual/VirtualFramePainter.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -227,7 +231,7 @@ TEST(VideoRecorderCommand, StopThenStartInTheSameSecondKeepsBothRecordings) {
         expectPlayable(rig.VideoFolder + f, 320, 240, "30/1");
 }
 
-TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
+TEST(VideoRecorderCommand, AbortLeavesAClosedFileListedWhenItHoldsAFrame) {
     RecorderRig rig(640, 480);
     ASSERT_TRUE(rig.microscope.waitForPicture());
     rig.recorder.Video1Click();
@@ -239,7 +243,11 @@ TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
     EXPECT_EQ(rig.recorder.Recording(), 0);
     EXPECT_EQ(rig.recorder.AviThread(), nullptr);
     EXPECT_FALSE(rig.ui.Timer1->isActive());
-    EXPECT_EQ(rig.ui.VideoList->imageCount(), 0);
+    // Listed as a stopped recording is, so the user finds it.
+    ASSERT_EQ(rig.ui.VideoList->imageCount(), 1);
+    EXPECT_EQ(rig.ui.VideoList->imageFileName(0), path);
+    EXPECT_EQ(rig.ui.VideoList->imageInfoText(0), QFileInfo(path).fileName());
+    EXPECT_FALSE(rig.ui.VideoList->thumbnail(0).isNull());
     // Nothing is announced: the controls keep their recording state.
     EXPECT_EQ(rig.stopped, 0);
     expectPlayable(path, 640, 480, "30/1");
@@ -249,6 +257,43 @@ TEST(VideoRecorderCommand, AbortLeavesAClosedFileAndNoEntry) {
     pumpEvents(200);
     EXPECT_TRUE(thread.isNull());
     EXPECT_EQ(QFileInfo(path).size(), size);
+
+    // Ended before its first frame: nothing to find, nothing listed.
+    rig.recorder.Video1Click();
+    rig.recorder.AbortRecording();
+    EXPECT_EQ(rig.ui.VideoList->imageCount(), 1);
+}
+
+TEST(VideoRecorderCommand, AFileThatTakesNoMoreEndsTheRecordingAsAStopDoes) {
+    constexpr qint64 frameBytes = 640 * 480 * 3;
+    for (const bool diskFull : {true, false}) {
+        SCOPED_TRACE(diskFull ? "the file cannot grow" : "the free space reaches its floor");
+        RecorderRig rig(640, 480);
+        ASSERT_TRUE(rig.microscope.waitForPicture());
+        std::optional<FileSizeLimit> limit;
+        if (diskFull) {
+            limit.emplace(rlim_t(12 * frameBytes));
+        } else {
+            // A floor far above what the disk has free, whatever other programs do meanwhile.
+            const QStorageInfo volume(rig.VideoFolder);
+            AviWriter::Limits limits;
+            limits.minimumFreeBytes = volume.bytesAvailable() + (qint64(64) << 30);
+            rig.recorder.setWriterLimits(limits);
+        }
+        rig.recorder.Video1Click();
+        const QString path = rig.recorder.AviThread()->FileName;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.recorder.Recording() == 0; }, 10000));
+        limit.reset();
+        EXPECT_EQ(rig.stopped, 1);
+        EXPECT_FALSE(rig.ui.Timer1->isActive());
+        ASSERT_EQ(rig.ui.VideoList->imageCount(), 1);
+        EXPECT_EQ(rig.ui.VideoList->imageFileName(0), path);
+        EXPECT_LE(QFileInfo(path).size(), 13 * frameBytes);
+        if (diskFull)
+            expectPlayable(path, 640, 480, "30/1");
+        else // not a frame taken, the file still one FFmpeg reads
+            EXPECT_EQ(AviProbe::video(path).value("codec_name"), "rawvideo");
+    }
 }
 
 TEST(VideoRecorderCommand, DestroyingTheRecorderWhileRecordingClosesTheFile) {

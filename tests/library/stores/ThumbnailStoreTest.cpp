@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Readable failure messages.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -241,6 +244,32 @@ TEST_F(ThumbnailStoreTest, UnreadableStoreGivesEmptyListAndIsSetAside) {
     }
 }
 
+TEST_F(ThumbnailStoreTest, GarbageBesideASoundStoreIsSetAsideAndTheStoreRead) {
+    QList<ThumbnailEntry> entries = manyEntries(40);
+    for (ThumbnailEntry& e : entries)
+        e.fileName = touch(e.infoText + ".jpg"); // files that exist, so none is pruned
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(side);
+        QTemporaryDir folder;
+        const QString store = folder.filePath("mv.db");
+        ASSERT_TRUE(ThumbnailStore::write(store, entries));
+        QByteArray garbage(20000, Qt::Uninitialized);
+        QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(garbage.data()), 5000);
+        writeFile(store + side, garbage);
+        for (const char* other : {"-journal", "-wal", "-shm"})
+            if (QByteArray(other) != side && QByteArray(side) == "-shm")
+                writeFile(store + other, garbage); // all three at once, for the index
+
+        ThumbnailList list;
+        ThumbnailStores::LoadThumbnailStore(store, list);
+        EXPECT_EQ(list.imageCount(), entries.size());
+        EXPECT_TRUE(QFileInfo::exists(store));
+        EXPECT_FALSE(QFileInfo::exists(store + ".damaged"));
+        EXPECT_FALSE(QFileInfo::exists(store + side));
+        EXPECT_EQ(sqliteTool(store, "SELECT count(*) FROM entries"), "40");
+    }
+}
+
 TEST_F(ThumbnailStoreTest, SettingAsideNeverReplacesAnEarlierOneAndTakesItsJournal) {
     const QString store = file("mv.db");
     writeFile(store, "first");
@@ -283,6 +312,62 @@ TEST_F(ThumbnailStoreTest, KillDuringSaveLeavesThePreviousStore) {
     ASSERT_TRUE(ThumbnailStore::write(store, previous.mid(1)));
     EXPECT_FALSE(QFileInfo::exists(ThumbnailStore::savingName(store)));
     EXPECT_EQ(ThumbnailStore::read(store).entries, previous.mid(1));
+}
+
+// Another SQLite writer that died in the middle of a transaction on the store leaves a hot
+// journal beside it; the saved list must still be the one read next time.
+TEST_F(ThumbnailStoreTest, SaveReplacesAStoreThatAnotherWriterLeftMidTransaction) {
+    const QString store = file("mv.db");
+    ASSERT_TRUE(ThumbnailStore::write(store, manyEntries(50)));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(store).constData(), &db);
+        // A tiny cache makes SQLite write changed pages into the file before the commit.
+        sqlite3_exec(
+            db,
+            "PRAGMA cache_size=2; BEGIN; DELETE FROM entries;"
+            " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+            " INSERT INTO entries SELECT i, 'x', 'y', randomblob(9000) FROM n;",
+            nullptr, nullptr, nullptr);
+        _exit(0); // dies with the transaction open
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(QFileInfo(store + "-journal").size(), 0) << "no journal left behind";
+
+    const QList<ThumbnailEntry> saved{{jpegOf(Qt::red), "/p/1.jpg", "1"},
+                                      {jpegOf(Qt::green), "/p/2.jpg", "2"}};
+    ASSERT_TRUE(ThumbnailStore::write(store, saved));
+    const ThumbnailStore::Reading reading = ThumbnailStore::read(store);
+    EXPECT_EQ(reading.status, Status::Loaded);
+    EXPECT_EQ(reading.entries, saved);
+    EXPECT_EQ(sqliteTool(store, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(sqliteTool(store, "SELECT count(*) FROM entries"), "2");
+}
+
+TEST_F(ThumbnailStoreTest, InPlaceChangesApplyOnlyToTheListTheStoreHolds) {
+    const QString store = file("mv.db");
+    const QList<ThumbnailEntry> entries = manyEntries(5);
+    ASSERT_TRUE(ThumbnailStore::write(store, entries));
+    const QList<ThumbnailEntry> added{{jpegOf(Qt::red), "/p/new.jpg", "new"}};
+
+    // Not where the list says: nothing changes.
+    EXPECT_FALSE(ThumbnailStore::appendEntries(store, &entries[3], added));
+    EXPECT_FALSE(ThumbnailStore::appendEntries(store, nullptr, added));
+    EXPECT_FALSE(ThumbnailStore::removeEntries(store, 1, {entries[2]}));
+    EXPECT_FALSE(ThumbnailStore::removeEntries(store, 4, {entries[4], entries[4]}));
+    EXPECT_FALSE(ThumbnailStore::appendEntries(file("none.db"), nullptr, added));
+    EXPECT_EQ(ThumbnailStore::read(store).entries, entries);
+
+    ASSERT_TRUE(ThumbnailStore::appendEntries(store, &entries[4], added));
+    ASSERT_TRUE(ThumbnailStore::removeEntries(store, 1, entries.mid(1, 2)));
+    const QList<ThumbnailEntry> expected{entries[0], entries[3], entries[4], added[0]};
+    EXPECT_EQ(ThumbnailStore::read(store).entries, expected);
+    ASSERT_TRUE(ThumbnailStore::appendEntries(store, &added[0], entries.mid(0, 1)));
+    EXPECT_EQ(ThumbnailStore::read(store).entries, expected + entries.mid(0, 1));
+    EXPECT_EQ(sqliteTool(store, "PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(ThumbnailStoreTest, SaveWhereNoFolderIsFailsCleanly) {

@@ -68,6 +68,37 @@ TEST(SampleGrabber, CopiesTheLatestFrameAndGivesTheTargetItsSize) {
     EXPECT_FALSE(grabber.copyTo(target));
 }
 
+TEST(SampleGrabber, AReaderWorksOnTheFrameInPlaceWhileTheProducerGoesOn) {
+    SampleGrabber grabber;
+    grabber.setEnabled(true);
+    const auto produce = [&grabber](quint64 n) {
+        grabber.backBuffer(QSize(64, 48)).fill(0xff000000u | quint32(n));
+        grabber.publish(n);
+    };
+    produce(1);
+    quint64 seenInside = 0, sequence = 0;
+    const bool read = grabber.readLatest([&](const QImage& frame, quint64 number) {
+        sequence = number;
+        const QRgb first = frame.pixel(0, 0);
+        // Frames published meanwhile, from another thread, must not touch this one.
+        std::thread producer([&] {
+            for (quint64 n = 2; n <= 20; ++n)
+                produce(n);
+        });
+        producer.join();
+        seenInside = frame.pixel(63, 47) == first ? first & 0xff : 0;
+    });
+    EXPECT_TRUE(read);
+    EXPECT_EQ(seenInside, 1u);
+    EXPECT_EQ(sequence, 1u);
+    EXPECT_EQ(grabber.sequence(), 20u);
+    QImage target;
+    ASSERT_TRUE(grabber.copyTo(target));
+    EXPECT_EQ(target.pixel(5, 5), 0xff000014u) << "the next reader gets the newest frame";
+    ASSERT_TRUE(grabber.copyTo(target)) << "and it stays there to be read again";
+    EXPECT_EQ(target.pixel(5, 5), 0xff000014u);
+}
+
 TEST(GraphEventQueue, KeepsOrderAndBoundsAFloodButLetsANewCodeIn) {
     GraphEventQueue queue;
     for (int i = 0; i < 200; ++i)

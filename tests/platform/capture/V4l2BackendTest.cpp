@@ -1,5 +1,6 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/QStringPrinter.h"
+#include "platform/capture/v4l2/CameraButtonFinder.h"
 #include "platform/capture/v4l2/V4l2CaptureBackend.h"
 #include "platform/capture/v4l2/V4l2NodeScanner.h"
 #include "platform/capture/v4l2/V4l2Stream.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/input.h>
 
 namespace {
 
@@ -72,6 +74,30 @@ TEST(V4l2Stream, PixelFormatTextsRoundTrip) {
     EXPECT_EQ(V4l2Stream::fourccCode("YUYV"), quint32(V4L2_PIX_FMT_YUYV));
     EXPECT_EQ(V4l2Stream::fourccCode(""), 0u);
     EXPECT_EQ(V4l2Stream::fourccCode("TOOLONG"), 0u);
+}
+
+// Key bitmaps as sysfs shows them. KEY_CAMERA is 212: bit 20 of the fourth 64-bit word from the
+// right, or of the seventh 32-bit word.
+TEST(CameraButtonFinder, FindsTheCameraKeyInSysfsKeyBitmaps) {
+    const struct {
+        const char* what;
+        const char* bitmap;
+        int wordBits;
+        bool camera;
+    } cases[] = {
+        {"a camera's button", "100000 0 0 0\n", 64, true},
+        {"a keyboard", "1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe\n", 64,
+         false},
+        {"the bit one word higher", "100000 0 0 0 0\n", 64, false},
+        {"the neighbouring bits", "2fffff 0 0 0", 64, false},
+        {"32-bit words", "100000 0 0 0 0 0 0", 32, true},
+        {"no keys", "0\n", 64, false},
+        {"empty", "", 64, false},
+        {"not hexadecimal", "x00000 0 0 0", 64, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CameraButtonFinder::bitmapHasKey(c.bitmap, KEY_CAMERA, c.wordBits), c.camera)
+            << c.what;
 }
 
 TEST(V4l2NodeScanner, ListsVideoNodesInNumberOrder) {

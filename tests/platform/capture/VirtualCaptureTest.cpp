@@ -337,3 +337,22 @@ TEST(CaptureFactory, KnowsItsBackends) {
     EXPECT_EQ(capture->VideoInputs().names(), QStringList{"Virtual Microscope"});
     EXPECT_EQ(CaptureFactory("v4l2").create()->backendKind(), "v4l2");
 }
+
+TEST(VirtualCaptureStill, HandsOverTheSameFrameEveryTime) {
+    auto registry = std::make_shared<VirtualDeviceRegistry>();
+    VirtualDeviceDescription d = VirtualDeviceDescription::defaultMicroscope();
+    d.still = true;
+    registry->addDevice(d);
+    std::unique_ptr<CaptureDevice> capture = CaptureFactory("virtual", registry).create();
+    capture->SetVideoInput(0);
+    capture->EnableSampleGrabber(true);
+    capture->ExConnect(640, 480, QString());
+    capture->Run();
+    QImage first, later;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture->GetSample(first); }, 5000));
+    const quint64 n = capture->sampleSequence();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture->sampleSequence() >= n + 2; }, 5000));
+    ASSERT_TRUE(capture->GetSample(later));
+    EXPECT_EQ(later.size(), QSize(640, 480));
+    EXPECT_EQ(later, first) << "new frames, one picture";
+}

@@ -1,15 +1,14 @@
 #include "platform/codecs/JpegDecoder.h"
 #include "platform/codecs/JpegEncoder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -70,9 +69,9 @@ TEST(JpegCodec, RoundTripStaysCloseToTheOriginal) {
     }
 }
 
-TEST(JpegCodec, OutsideToolsReadQuality100With420AndTrueColours) {
+TEST(JpegCodec, OutsideToolsReadQuality100WithFullChromaAndTrueColours) {
     QTemporaryDir folder;
-    // Flat blocks of 16 × 16 keep each colour whole through the 4:2:0 chroma.
+    // Flat blocks of 16 × 16 would keep each colour whole even through a 4:2:0 chroma.
     QImage blocks(48, 16, QImage::Format_RGB32);
     const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
     for (int y = 0; y < 16; ++y)
@@ -85,7 +84,13 @@ TEST(JpegCodec, OutsideToolsReadQuality100With420AndTrueColours) {
     EXPECT_EQ(
         run(QStringLiteral("identify"),
             {QStringLiteral("-format"), QStringLiteral("%Q %[jpeg:sampling-factor] %wx%h"), path}),
-        QByteArray("100 2x2,1x1,1x1 48x16"));
+        QByteArray("100 1x1,1x1,1x1 48x16"));
+    // Below 100 the chroma is subsampled, as cjpeg does.
+    ASSERT_TRUE(encoder.save(blocks, path, 95)) << encoder.errorString().toStdString();
+    EXPECT_EQ(run(QStringLiteral("identify"),
+                  {QStringLiteral("-format"), QStringLiteral("%[jpeg:sampling-factor]"), path}),
+              QByteArray("2x2,1x1,1x1"));
+    ASSERT_TRUE(encoder.save(blocks, path, 100)) << encoder.errorString().toStdString();
 
     // djpeg's PPM: "P6\n48 16\n255\n" and then RGB triples.
     const QByteArray ppm = run(QStringLiteral("djpeg"), {QStringLiteral("-ppm"), path});
@@ -112,26 +117,6 @@ TEST(JpegCodec, SavingOverAnExistingFileReplacesIt) {
     EXPECT_EQ(JpegDecoder().load(path).size(), QSize(64, 48));
     EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("photo.jpg")});
 }
-
-// Writes beyond this many bytes fail as on a full disk (root ignores permissions, not this).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST(JpegCodec, AFailedSaveLeavesNothingAndKeepsTheOldFile) {
     QTemporaryDir folder;

@@ -1,6 +1,7 @@
 #include "platform/image/ImageRotator.h"
 
 #include "platform/image/AlignedImage.h"
+#include "platform/image/BandWorkers.h"
 #include "platform/image/RotationKernels.h"
 
 #include <QImage>
@@ -169,6 +170,21 @@ TEST(ImageRotator, OtherAnglesMatchTheDefinition) {
     const QImage source = numbered(31, 17);
     ImageRotator rotator;
     for (const int angle : {1, 30, -30, 135, 200, -100, 359}) {
+        QImage target;
+        ASSERT_TRUE(rotator.rotate(source, angle, target));
+        const QSize canvas = ImageRotator::turnedSize(source.size(), angle);
+        EXPECT_EQ(target, turnedByDefinition(source, ImageRotator::normalizedAngle(angle), canvas))
+            << angle;
+    }
+}
+
+TEST(ImageRotator, LargeFreeTurnsSharedByWorkersMatchTheDefinition) {
+    // Large enough to be split into bands and tiles, with a width that leaves ragged groups.
+    const QImage source = numbered(701, 455);
+    BandWorkers workers(3);
+    ImageRotator rotator;
+    rotator.setWorkers(&workers);
+    for (const int angle : {45, 17, 200, -73}) {
         QImage target;
         ASSERT_TRUE(rotator.rotate(source, angle, target));
         const QSize canvas = ImageRotator::turnedSize(source.size(), angle);

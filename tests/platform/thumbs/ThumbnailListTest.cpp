@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +199,18 @@ TEST(ThumbnailList, MultiSelectionDeletesTheSelectedInOneStep) {
     }
 }
 
+TEST(ThumbnailList, ABatchOfSelectionsInAnyOrderSelectsEachRowOnce) {
+    ThumbnailList list;
+    fill(list, 12);
+    list.setEnableMultiSelect(true);
+    list.beginSelectImages();
+    for (int i : {9, 2, 3, 2, 11, 4, 0, 99, -1})
+        list.selectImage(i);
+    EXPECT_TRUE(list.selectedImages().isEmpty()) << "nothing is applied before the batch ends";
+    list.endSelectImages();
+    EXPECT_EQ(list.selectedImages(), QList<int>({0, 2, 3, 4, 9, 11}));
+}
+
 TEST(ThumbnailList, LeavingMultiSelectionKeepsOneEntry) {
     ThumbnailList list;
     fill(list, 5);
@@ -229,6 +245,12 @@ TEST(ThumbnailList, EntryAtPositionAndMouseSignals) {
     ASSERT_EQ(hoverChanged.size(), 2);
     EXPECT_EQ(hoverChanged[0].at(0).toInt(), 2);
     EXPECT_EQ(hoverChanged[1].at(0).toInt(), -1);
+    QSignalSpy left(&list, &ThumbnailList::mouseLeft);
+    sendMouse(list, QEvent::MouseMove, shown.centreOfEntry(1), Qt::NoButton, Qt::NoButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&list, &leave);
+    EXPECT_EQ(left.size(), 1);
+    EXPECT_EQ(hoverChanged.last().at(0).toInt(), -1);
 
     QSignalSpy down(&list, &ThumbnailList::mouseDown);
     sendMouse(list, QEvent::MouseButtonPress, shown.centreOfEntry(4), Qt::RightButton,
@@ -316,5 +338,45 @@ TEST(ThumbnailList, DecodesOnlyWhatIsShownWithinItsCache) {
     // What assistive tools read.
     const QModelIndex i = list.thumbnailModel()->index(42);
     EXPECT_EQ(i.data(Qt::DisplayRole).toString(), "42");
-    EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), "/p/42.jpg");
+    EXPECT_EQ(i.data(Qt::AccessibleDescriptionRole).toString(), "/p/42.jpg");
+    EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), "42.jpg\n/p"); // a file that is not there
+}
+
+TEST(ThumbnailList, CaptionsKeepTheirDateAndTimeAndTheToolTipTellsTheRest) {
+    QTemporaryDir dir;
+    const QString photo = dir.path() + "/2612151233294815162342.jpg";
+    const QString video = dir.path() + "/20261215123329.avi";
+    const QString imported = dir.path() + "/a picture with a long name of its own.png";
+    const QDateTime when(QDate(2026, 12, 15), QTime(12, 33, 29));
+    for (const QString& path : {photo, video, imported}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    ShownList shown;
+    ThumbnailList& list = shown.list;
+    list.setThumbnailSize(QSize(96, 72)); // as the main window's panel has them
+    QFont font = list.font();             // as the main window sets it
+    font.setFamily("Verdana");
+    list.setFont(font);
+    list.appendImage(QImage(), photo, "2612151233294815162342");
+    list.appendImage(QImage(), video, "20261215123329.avi");
+    list.appendImage(QImage(), imported, QFileInfo(imported).fileName());
+
+    const auto* delegate = qobject_cast<ThumbnailDelegate*>(list.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const struct {
+        int row;
+        const char* stays;
+    } cases[] = {{0, "261215123329"}, {1, "20261215123329"}, {2, "a picture"}};
+    for (const auto& c : cases) {
+        const QString caption = delegate->caption(list.imageInfoText(c.row), list.font());
+        EXPECT_TRUE(caption.startsWith(c.stays)) << qPrintable(caption);
+        const QString tip = list.thumbnailModel()->index(c.row).data(Qt::ToolTipRole).toString();
+        const QFileInfo file(list.imageFileName(c.row));
+        EXPECT_EQ(tip, file.fileName() + "\n2026-12-15 12:33:29\n" + file.path())
+            << qPrintable(tip);
+    }
 }

@@ -5,25 +5,8 @@
 set -euo pipefail
 wine=$1 work=$2 dll=$3 exe=$4 filter=$5 reg=$6
 
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
-# No Mono or Gecko installers: nothing here needs them, and they would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-wineserver=$(dirname "$wine")/wineserver64
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
-export WINESERVER=$wineserver
-
-mkdir -p "$work"
-# A prefix whose creation was cut short is made anew.
-if [[ ! -f $WINEPREFIX/.snapvek-ready ]]; then
-  rm -rf "$WINEPREFIX"
-  if ! "$wine" wineboot --init >"$work/wineboot.log" 2>&1; then
-    cat "$work/wineboot.log"
-    exit 1
-  fi
-  "$wineserver" -w
-  touch "$WINEPREFIX/.snapvek-ready"
-fi
+source "$(dirname "$0")/../../support/wine-prefix.sh"
+wine_prefix "$wine" "$work"
 
 folder=$WINEPREFIX/drive_c/snapvek
 mkdir -p "$folder"

@@ -3,39 +3,57 @@
 #include "platform/capture/UdevPtr.h"
 
 #include <QFile>
-#include <fcntl.h>
+#include <QList>
 #include <libudev.h>
 #include <linux/input.h>
-#include <memory>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr size_t LongBits = sizeof(unsigned long) * 8;
+// Whether the evdev device reports KEY_CAMERA: its keys are an attribute of the input device
+// above it.
+bool reportsCameraKey(udev_device* eventDevice) {
+    // Borrowed: owned by eventDevice.
+    udev_device* input =
+        udev_device_get_parent_with_subsystem_devtype(eventDevice, "input", nullptr);
+    const char* keys = input ? udev_device_get_sysattr_value(input, "capabilities/key") : nullptr;
+    return keys && CameraButtonFinder::bitmapHasKey(QByteArray(keys), KEY_CAMERA);
+}
+
+UdevPtr<udev_device> charDevice(udev* context, const QString& nodePath) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(nodePath).constData(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return nullptr;
+    return UdevPtr<udev_device>(udev_device_new_from_devnum(context, 'c', info.st_rdev));
+}
 
 } // namespace
 
-bool CameraButtonFinder::hasCameraKey(const QString& eventNodePath) {
-    const int fd =
-        ::open(QFile::encodeName(eventNodePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+bool CameraButtonFinder::bitmapHasKey(const QByteArray& bitmap, int key, int wordBits) {
+    if (key < 0 || wordBits <= 0 || wordBits > 64)
         return false;
-    unsigned long keys[(KEY_MAX + LongBits) / LongBits] = {};
-    const bool known = ioctl(fd, EVIOCGBIT(EV_KEY, sizeof keys), keys) >= 0;
-    ::close(fd);
-    return known && (keys[KEY_CAMERA / LongBits] >> (KEY_CAMERA % LongBits)) & 1;
+    const QList<QByteArray> words = bitmap.trimmed().split(' ');
+    const qsizetype index = words.size() - 1 - key / wordBits;
+    if (index < 0)
+        return false;
+    bool ok = false;
+    const qulonglong word = words[index].toULongLong(&ok, 16);
+    return ok && (word >> (key % wordBits)) & 1;
+}
+
+bool CameraButtonFinder::hasCameraKey(const QString& eventNodePath) {
+    UdevPtr<udev> context(udev_new());
+    if (!context)
+        return false;
+    const UdevPtr<udev_device> device = charDevice(context.get(), eventNodePath);
+    return device && reportsCameraKey(device.get());
 }
 
 QString CameraButtonFinder::find(const QString& videoNodePath) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(videoNodePath).constData(), &info) != 0 || !S_ISCHR(info.st_mode))
-        return {};
     UdevPtr<udev> context(udev_new());
     if (!context)
         return {};
-    UdevPtr<udev_device> video(udev_device_new_from_devnum(context.get(), 'c', info.st_rdev));
+    const UdevPtr<udev_device> video = charDevice(context.get(), videoNodePath);
     if (!video)
         return {};
     // Borrowed: owned by video.
@@ -59,9 +77,8 @@ QString CameraButtonFinder::find(const QString& videoNodePath) {
         const char* sysname = udev_device_get_sysname(input.get());
         if (!node || !sysname || qstrncmp(sysname, "event", 5) != 0)
             continue;
-        const QString path = QFile::decodeName(node);
-        if (hasCameraKey(path))
-            return path;
+        if (reportsCameraKey(input.get()))
+            return QFile::decodeName(node);
     }
     return {};
 }

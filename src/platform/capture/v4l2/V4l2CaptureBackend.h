@@ -23,7 +23,8 @@ class V4l2Stream;
 // waits in poll() with a timeout, so stop() and close() always return promptly.
 //
 // A camera button (KEY_CAMERA) on an input node beside the video node under the same USB device,
-// found through udev, queues CaptureSink::PhotoRequest while streaming.
+// found through udev, queues CaptureSink::PhotoRequest while streaming. A button node that may not
+// be opened queues CaptureSink::ButtonUnreadable at each start instead.
 //
 // The settings dialog lists the node's controls: sliders for integers, check boxes for booleans,
 // lists for menus and integer menus, buttons for buttons, grouped by control class.

@@ -445,6 +445,8 @@ void V4l2Stream::run() {
     int button = buttonPath_.isEmpty() ? -1
                                        : ::open(QFile::encodeName(buttonPath_).constData(),
                                                 O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (!buttonPath_.isEmpty() && button < 0 && (errno == EACCES || errno == EPERM))
+        sink_->queueEvent(CaptureSink::ButtonUnreadable);
     int emptyErrorPolls = 0;
     while (!stopping_) {
         pollfd fds[3] = {{handle_->fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}, {button, POLLIN, 0}};

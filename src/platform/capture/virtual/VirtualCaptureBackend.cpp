@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <pthread.h>
 #include <thread>
 
 // One connection to a virtual device: its format, its frame thread and its registry listener.
@@ -31,7 +32,7 @@ public:
         wake_.notify_all();
     }
     void snapshotButton() {
-        if (!lost_)
+        if (!lost_ && !description_.buttonUnreadable)
             sink_->queueEvent(CaptureSink::PhotoRequest);
     }
 
@@ -75,6 +76,8 @@ public:
             return false;
         }
         stop();
+        if (description_.buttonUnreadable)
+            sink_->queueEvent(CaptureSink::ButtonUnreadable);
         stopping_ = false;
         thread_ = std::thread([this] { run(); });
         return true;
@@ -112,7 +115,9 @@ private:
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         const auto begin = Clock::now();
         auto next = begin;
+        pthread_setname_np(pthread_self(), "virtual camera");
         VirtualFramePainter painter;
+        QImage still;
         for (;;) {
             {
                 std::unique_lock lock(mutex_);
@@ -121,7 +126,13 @@ private:
                     return;
             }
             QImage& frame = sink_->frameBuffer(size_);
-            if (deterministic_)
+            if (description_.still) {
+                if (still.isNull()) {
+                    still = QImage(size_, QImage::Format_RGB32);
+                    painter.paintSpecimen(still, 0, brightness);
+                }
+                frame = still; // shared, not copied
+            } else if (deterministic_)
                 VirtualFramePainter::paintPattern(frame, sequence_);
             else
                 painter.paintSpecimen(

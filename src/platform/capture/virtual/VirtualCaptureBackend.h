@@ -10,7 +10,9 @@ class VirtualCaptureSession;
 // The in-process capture driver: lists the plugged devices of a VirtualDeviceRegistry and streams
 // their frames from its own thread at the format's rate (see VirtualFramePainter). Unplugging a
 // connected device queues CaptureSink::DeviceLost and ends its frames; its snapshot button
-// queues CaptureSink::PhotoRequest. Its controls are "Brightness" and "Test pattern".
+// queues CaptureSink::PhotoRequest (or, when the description says the button cannot be read,
+// each start queues CaptureSink::ButtonUnreadable). Its controls are "Brightness" and
+// "Test pattern".
 class VirtualCaptureBackend : public CaptureBackend {
 public:
     explicit VirtualCaptureBackend(std::shared_ptr<VirtualDeviceRegistry> registry);

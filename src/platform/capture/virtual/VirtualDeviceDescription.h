@@ -16,8 +16,14 @@ struct VirtualDeviceDescription {
     QList<VideoFormat> formats; // Connect uses the first
     QStringList inputSources;   // empty: no choice of inputs
     bool connectFails = false;  // Connect and ExConnect fail while set
+    // The device's button cannot be read, as a camera's input node the user may not open: each
+    // start queues CaptureSink::ButtonUnreadable, and presses are not seen.
+    bool buttonUnreadable = false;
     // Draws the test pattern (see VirtualFramePainter::patternPixel) instead of the specimen.
     bool deterministic = false;
+    // Paints one frame when streaming starts and hands that same frame over every time after,
+    // so the device costs next to nothing (for measuring what the rest of the program costs).
+    bool still = false;
 
     // A microscope camera: "Virtual Microscope", USB\VID_0AC8&PID_3420&REV_0100, description
     // "USB Video Device", RGB24 at 320×240 and 640×480 (30 fps), 1280×1024 (15 fps) and

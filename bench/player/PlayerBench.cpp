@@ -1,0 +1,356 @@
+// The player against FFmpeg itself, on a 1280×1024 recording at 15 frames a second written by
+// the project's AVI writer and held in the page cache:
+//   seeking:   a seek until its frame is painted, against one av_seek_frame and the decode of
+//              that frame in this process;
+//   scrubbing: 120 seeks 16 ms apart, as a pointer dragged to and fro, with the file in the page
+//              cache and evicted from it: every seek answered or superseded, the last frame
+//              exact, and no stall of the GUI thread over 50 ms;
+//   playing:   the CPU of the whole player window playing the recording, against decoding and
+//              converting the same frames alone; every frame shown.
+#include "../pipeline/RatioReporter.h"
+#include "library/avi/AviWriter.h"
+#include "player/TVideoFrm.h"
+#include "player/media/MediaPlayer.h"
+#include "player/media/VideoDecoder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+constexpr int width = 1280, height = 1024, rate = 15, frames = 60;
+
+QImage benchFrame(int index) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = qRgb((x + index * 7) & 255, (y * 3 + index * 13) & 255, (x ^ y) & 255);
+    }
+    return image;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path = dir.filePath("bench.avi");
+    bool written = false;
+    Fixture() {
+        AviWriter writer;
+        if (!writer.open(path, width, height, rate))
+            return;
+        for (int i = 0; i < frames; ++i) {
+            writer.writeFrame(benchFrame(i));
+            while (writer.framesWritten() + writer.framesDropped() < i)
+                QThread::usleep(200);
+        }
+        writer.close();
+        written = writer.framesWritten() == frames;
+        warm();
+    }
+    void warm() const {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            while (!file.read(1 << 20).isEmpty()) {
+            }
+    }
+    // Drops the file's pages from the page cache, as after a reboot.
+    void evict() const {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// A frame far from the last one, so every seek decodes anew.
+int seekTarget(int i) {
+    return (i * 37) % frames;
+}
+
+double cpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+void avSeekAndDecode(benchmark::State& state) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, QFile::encodeName(fixture().path).constData(), nullptr,
+                            nullptr) < 0 ||
+        avformat_find_stream_info(format, nullptr) < 0) {
+        state.SkipWithError("cannot open");
+        return;
+    }
+    const AVCodec* codec = avcodec_find_decoder(format->streams[0]->codecpar->codec_id);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, format->streams[0]->codecpar);
+    avcodec_open2(context, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int i = 0;
+    for (auto _ : state) {
+        av_seek_frame(format, 0, seekTarget(i++), AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(context);
+        while (avcodec_receive_frame(context, frame) != 0) {
+            if (av_read_frame(format, packet) < 0)
+                break;
+            avcodec_send_packet(context, packet);
+            av_packet_unref(packet);
+        }
+        benchmark::DoNotOptimize(frame->data[0]);
+        av_frame_unref(frame);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+}
+
+// The player's display as the window has it: 580 × 435, the picture fitted to 543 × 435.
+struct Stage {
+    QWidget window;
+    QWidget* display = new QWidget(&window);
+    MediaPlayer player;
+    Stage() {
+        window.resize(597, 512);
+        display->setGeometry(8, 2, 580, 435);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            std::fprintf(stderr, "the window was not shown\n");
+        player.open(fixture().path, display);
+        player.setDisplayRect(QRect(18, 0, 543, 435));
+        waitUntilShown();
+    }
+    bool waitUntilShown(int timeoutMs = 5000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (player.shownRequest() != player.lastRequest()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+};
+
+void playerSeekToPainted(benchmark::State& state) {
+    Stage stage;
+    const FrameTiming timing = stage.player.timing();
+    int i = 0;
+    for (auto _ : state) {
+        stage.player.setPosition(timing.startOf(seekTarget(i++)));
+        if (!stage.waitUntilShown()) {
+            state.SkipWithError("a seek was not answered");
+            return;
+        }
+    }
+}
+
+struct ScrubResult {
+    int seeks = 0;
+    int answered = 0;
+    int superseded = 0;
+    int unanswered = 0;
+    bool lastExact = false;
+    double longestTickGapMs = 0; // between two ticks due 16 ms apart
+    double longestCallMs = 0;    // one seek command on the GUI thread
+};
+
+ScrubResult scrub(bool cold) {
+    if (cold)
+        fixture().evict();
+    Stage stage;
+    if (cold)
+        fixture().evict();
+    ScrubResult result;
+    std::map<quint64, int> painted;
+    QObject::connect(&stage.player, &MediaPlayer::framePainted,
+                     [&](int frame, quint64 request) { painted[request] = frame; });
+    std::vector<quint64> requests;
+    const qint64 length = stage.player.length();
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(16);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = -1;
+    qint64 lastPosition = 0;
+    QEventLoop loop;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (lastTick >= 0)
+            result.longestTickGapMs = std::max(result.longestTickGapMs, (now - lastTick) / 1e6);
+        lastTick = now;
+        // The pointer goes to and fro across the bar, twice in all.
+        const int i = int(requests.size());
+        const double phase = std::fmod(i / 60.0, 1.0);
+        lastPosition = qint64(length * (phase < 0.5 ? 2 * phase : 2 - 2 * phase));
+        stage.player.setPosition(lastPosition);
+        result.longestCallMs = std::max(result.longestCallMs, (clock.nsecsElapsed() - now) / 1e6);
+        requests.push_back(stage.player.lastRequest());
+        if (requests.size() == 120) {
+            ticker.stop();
+            loop.quit();
+        }
+    });
+    ticker.start();
+    loop.exec();
+    stage.waitUntilShown();
+    result.seeks = int(requests.size());
+    const quint64 newestPainted = painted.empty() ? 0 : painted.rbegin()->first;
+    for (quint64 request : requests) {
+        if (painted.count(request))
+            ++result.answered;
+        else if (request < newestPainted)
+            ++result.superseded;
+        else
+            ++result.unanswered;
+    }
+    const int expected = stage.player.timing().frameAt(lastPosition);
+    result.lastExact = stage.player.shownFrame() == expected &&
+                       stage.player.shownPicture() == benchFrame(expected);
+    return result;
+}
+
+bool reportScrub(const char* label, const ScrubResult& r) {
+    const bool met = r.unanswered == 0 && r.lastExact && r.longestTickGapMs - 16 <= 50;
+    std::printf("  %-20s %d seeks: %d answered, %d superseded, %d unanswered; last frame %s;\n"
+                "  %-20s longest gap between ticks %.1f ms, longest seek call %.3f ms: %s\n",
+                label, r.seeks, r.answered, r.superseded, r.unanswered,
+                r.lastExact ? "exact" : "WRONG", "", r.longestTickGapMs, r.longestCallMs,
+                met ? "met" : "MISSED");
+    return met;
+}
+
+struct PlayResult {
+    double playerCpu = 0;
+    double pacedCpu = 0; // decode and convert alone, one frame every 1/15 s as the player does
+    double loopCpu = 0;  // the same, one frame after the other
+    int distinctPainted = 0;
+    qint64 skipped = 0;
+    qint64 overwritten = 0;
+};
+
+// Decoding and converting every frame on this thread, paced at the rate or flat out. A thread
+// that sleeps between frames runs them on colder caches, so the player is held against the
+// paced figure.
+double decodeAndConvertCpu(bool paced) {
+    VideoDecoder decoder(fixture().path);
+    QImage picture;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    for (int k = 0; k < frames; ++k) {
+        if (paced)
+            std::this_thread::sleep_until(
+                start + std::chrono::microseconds(decoder.timing().startMicros(k)));
+        decoder.decode(k, picture);
+    }
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
+}
+
+PlayResult play() {
+    PlayResult result;
+    result.pacedCpu = decodeAndConvertCpu(true);
+    result.loopCpu = decodeAndConvertCpu(false);
+    TVideoFrm window(nullptr, fixture().path);
+    window.show();
+    // Back at the start and at rest, then timed from the play button to the end.
+    const auto stopped = [&] {
+        return window.playBtnGlyph() == GlyphList::Play;
+    };
+    if (!QTest::qWaitForWindowExposed(&window))
+        return result;
+    QTest::mouseClick(window.ui().stopBtn, Qt::LeftButton);
+    if (!QTest::qWaitFor(stopped))
+        return result;
+    QTest::qWait(200);
+    MediaPlayer& player = window.Player();
+    const MediaPlayer::Statistics before = player.statistics();
+    std::vector<bool> shown(frames, false);
+    QObject::connect(&player, &MediaPlayer::framePainted,
+                     [&](int frame, quint64) { shown.at(size_t(frame)) = true; });
+    const double start = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    QTest::mouseClick(window.ui().playBtn, Qt::LeftButton);
+    if (!QTest::qWaitFor(stopped, 60000))
+        return result;
+    result.playerCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+    const MediaPlayer::Statistics after = player.statistics();
+    result.distinctPainted = int(std::count(shown.begin(), shown.end(), true));
+    result.skipped = after.skipped - before.skipped;
+    result.overwritten = after.overwritten - before.overwritten;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!fixture().written) {
+        std::fprintf(stderr, "the recording could not be written\n");
+        return 1;
+    }
+    for (auto* b : {benchmark::RegisterBenchmark("Seek/av_seek_frame+decode", avSeekAndDecode),
+                    benchmark::RegisterBenchmark("Seek/player-to-painted", playerSeekToPainted)})
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nSeeking a %dx%d recording in the page cache (medians of this run):\n", width,
+                height);
+    bool met = reporter.printRatio("seek to a painted frame / av_seek_frame + decode",
+                                   "Seek/player-to-painted", "Seek/av_seek_frame+decode", 1.3);
+
+    std::printf("\nScrubbing: a seek every 16 ms, the pointer to and fro twice:\n");
+    met &= reportScrub("in the page cache:", scrub(false));
+    met &= reportScrub("evicted from it:", scrub(true));
+    fixture().warm();
+
+    const PlayResult p = play();
+    const double ratio = p.pacedCpu > 0 ? p.playerCpu / p.pacedCpu : 0;
+    const bool everyFrame = p.distinctPainted == frames && p.skipped == 0 && p.overwritten == 0;
+    std::printf("\nPlaying %d frames at %d fps in the player window: CPU %.1f ms; decoding and\n"
+                "converting them alone %.1f ms at the same pace, %.1f ms flat out\n",
+                frames, rate, p.playerCpu * 1e3, p.pacedCpu * 1e3, p.loopCpu * 1e3);
+    std::printf("  %-44s %6.2fx   goal <= 1.50x: %s\n", "player CPU / decode and convert, paced",
+                ratio, ratio <= 1.5 ? "met" : "MISSED");
+    if (p.loopCpu > 0)
+        std::printf("  %-44s %6.2fx\n", "player CPU / decode and convert, flat out",
+                    p.playerCpu / p.loopCpu);
+    std::printf("  frames shown %d of %d, skipped %lld, replaced before shown %lld: %s\n",
+                p.distinctPainted, frames, static_cast<long long>(p.skipped),
+                static_cast<long long>(p.overwritten), everyFrame ? "met" : "MISSED");
+    met &= ratio <= 1.5 && everyFrame;
+    std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include "platform/image/BandWorkers.h"
+
+#include <algorithm>
+#include <pthread.h>
+
+BandWorkers::BandWorkers(int threads)
+    : threads_(threads > 0 ? threads : defaultThreads()) {}
+
+BandWorkers::~BandWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+int BandWorkers::defaultThreads() {
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 4);
+}
+
+void BandWorkers::run(const std::function<void(int band, int bands)>& work) {
+    if (threads_ == 1) {
+        work(0, 1);
+        return;
+    }
+    if (workers_.empty()) {
+        for (int band = 1; band < threads_; ++band)
+            workers_.emplace_back([this, band] { serve(band); });
+    }
+    {
+        std::lock_guard lock(mutex_);
+        work_ = &work;
+        pending_ = threads_ - 1;
+        ++generation_;
+    }
+    start_.notify_all();
+    work(0, threads_);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+    work_ = nullptr;
+}
+
+void BandWorkers::serve(int band) {
+    pthread_setname_np(pthread_self(), "image bands");
+    unsigned long long seen = 0;
+    for (;;) {
+        const std::function<void(int, int)>* work = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_)
+                return;
+            seen = generation_;
+            work = work_;
+        }
+        (*work)(band, threads_);
+        std::lock_guard lock(mutex_);
+        if (--pending_ == 0)
+            done_.notify_one();
+    }
+}

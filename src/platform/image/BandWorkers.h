@@ -1,0 +1,41 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A few threads that share one piece of pixel work, each taking a band of it, with the calling
+// thread taking the first. The threads start on the first run and then sleep until the next,
+// so an owner that never needs them costs nothing. Runs come from one thread at a time.
+class BandWorkers {
+public:
+    // threads counts the caller too; below 1 means defaultThreads().
+    explicit BandWorkers(int threads = 0);
+    ~BandWorkers();
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+
+    // How many bands a run has: the workers plus the caller.
+    int threads() const { return threads_; }
+    // Up to four, and no more than the machine has cores.
+    static int defaultThreads();
+
+    // Calls work(band, bands) for every band from 0 to bands - 1, where bands = threads(),
+    // band 0 on the calling thread, and returns when all have returned.
+    void run(const std::function<void(int band, int bands)>& work);
+
+private:
+    void serve(int band);
+
+    int threads_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable start_;
+    std::condition_variable done_;
+    const std::function<void(int, int)>* work_ = nullptr;
+    unsigned long long generation_ = 0;
+    int pending_ = 0;
+    bool stopping_ = false;
+};

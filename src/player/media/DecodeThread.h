@@ -1,0 +1,85 @@
+#pragma once
+
+#include "player/media/FramePool.h"
+
+#include <QImage>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class VideoDecoder;
+
+// Reads and decodes a video's frames on a thread of its own, for a player on another thread.
+//
+// The player asks for one frame to be shown (a seek), or for frames to be played from one on,
+// each frame at its presentation time against a clock anchor the player gives. Only the newest
+// request waits: one that comes while another still waits replaces it, so a scrubbing pointer
+// is served at its newest position next. A frame that is already late when it is ready is
+// skipped, so playback keeps time on a slow disk. Finished frames go into a slot that keeps the
+// newest one; ready() is called on this thread whenever the slot fills.
+//
+// Asking never waits for the disk: the lock guards the request and the slot, never a read.
+class DecodeThread {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Frame {
+        QImage picture;
+        int index = -1;
+        quint64 request = 0; // the request it answers
+    };
+    struct Counts {
+        qint64 published = 0;   // frames put into the slot
+        qint64 skipped = 0;     // frames of a playback passed over because they were late
+        qint64 overwritten = 0; // frames replaced in the slot before they were taken
+    };
+
+    DecodeThread(std::unique_ptr<VideoDecoder> decoder, std::function<void()> ready);
+    // Ends the thread once the frame it is reading is read.
+    ~DecodeThread();
+    DecodeThread(const DecodeThread&) = delete;
+    DecodeThread& operator=(const DecodeThread&) = delete;
+
+    void show(int frame, quint64 request);
+    // Plays from frame on; frame k comes on show at anchor + startOf(k) - anchorMs.
+    void play(int frame, Clock::time_point anchor, qint64 anchorMs, quint64 request);
+
+    // The newest finished frame, if one came since the last call.
+    std::optional<Frame> take();
+    Counts counts() const;
+
+private:
+    struct Request {
+        bool play = false;
+        int frame = 0;
+        Clock::time_point anchor;
+        qint64 anchorMs = 0;
+        quint64 serial = 0;
+    };
+
+    void run();
+    void post(const Request& request);
+    // Serves a play request from its next frame on, until it ends or another request comes.
+    void playFrom(Request playing);
+    std::optional<Frame> frameOf(int index);
+    void publish(Frame frame);
+    Clock::time_point presentationTime(const Request& playing, int index) const;
+
+    std::unique_ptr<VideoDecoder> decoder_;
+    std::function<void()> ready_;
+    FramePool pool_;
+    std::optional<Frame> decoded_;   // this thread's newest frame, for a request that wants it
+    std::optional<Frame> published_; // the frame last handed over
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Request> pending_;
+    std::optional<Frame> slot_;
+    Counts counts_;
+    bool quit_ = false;
+    std::thread thread_;
+};

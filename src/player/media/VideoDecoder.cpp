@@ -1,0 +1,203 @@
+#include "player/media/VideoDecoder.h"
+
+#include "player/media/AviFrameIndex.h"
+#include "player/media/MediaError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// The frames a container other than AVI says it holds.
+int declaredFrames(const AVFormatContext* format, const AVStream* stream, AVRational rate) {
+    if (stream->nb_frames > 0)
+        return int(stream->nb_frames);
+    const double seconds = stream->duration != AV_NOPTS_VALUE
+                               ? stream->duration * av_q2d(stream->time_base)
+                               : double(format->duration) / AV_TIME_BASE;
+    return seconds > 0 ? int(std::floor(seconds * av_q2d(rate))) : 0;
+}
+
+} // namespace
+
+void VideoDecoder::Deleters::operator()(AVFormatContext* p) const {
+    avformat_close_input(&p);
+}
+void VideoDecoder::Deleters::operator()(AVCodecContext* p) const {
+    avcodec_free_context(&p);
+}
+void VideoDecoder::Deleters::operator()(AVPacket* p) const {
+    av_packet_free(&p);
+}
+void VideoDecoder::Deleters::operator()(AVFrame* p) const {
+    av_frame_free(&p);
+}
+void VideoDecoder::Deleters::operator()(SwsContext* p) const {
+    sws_freeContext(p);
+}
+
+VideoDecoder::VideoDecoder(const QString& path) {
+    av_log_set_level(AV_LOG_ERROR);
+    const QString name = QFileInfo(path).fileName();
+    const auto failure = [&name](const QString& why) {
+        return MediaError(QStringLiteral("Cannot play \"%1\": %2.").arg(name, why));
+    };
+
+    AVFormatContext* format = nullptr;
+    if (const int r =
+            avformat_open_input(&format, QFile::encodeName(path).constData(), nullptr, nullptr);
+        r < 0)
+        throw failure(MediaError::avText(r));
+    format_.reset(format);
+    if (const int r = avformat_find_stream_info(format, nullptr); r < 0)
+        throw failure(MediaError::avText(r));
+
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (stream_ == AVERROR_DECODER_NOT_FOUND)
+        throw failure(QStringLiteral("there is no decoder for its video"));
+    if (stream_ < 0)
+        throw failure(QStringLiteral("it holds no video"));
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (int(i) != stream_)
+            format->streams[i]->discard = AVDISCARD_ALL;
+    AVStream* stream = format->streams[stream_];
+
+    codec_.reset(avcodec_alloc_context3(codec));
+    if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0)
+        throw failure(MediaError::avText(AVERROR(ENOMEM)));
+    if (const int r = avcodec_open2(codec_.get(), codec, nullptr); r < 0)
+        throw failure(MediaError::avText(r));
+    size_ = QSize(codec_->width, codec_->height);
+    if (size_.isEmpty())
+        throw failure(QStringLiteral("its picture has no size"));
+    packet_.reset(av_packet_alloc());
+    frame_.reset(av_frame_alloc());
+    if (!packet_ || !frame_)
+        throw failure(MediaError::avText(AVERROR(ENOMEM)));
+
+    timeBaseNum_ = stream->time_base.num;
+    timeBaseDen_ = stream->time_base.den;
+    startPts_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec_->codec_id);
+    intraOnly_ = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
+
+    // An AVI stream counts one frame per time-base unit; its frames are the ones in the file.
+    const bool avi = qstrcmp(format->iformat->name, "avi") == 0;
+    const AVRational rate =
+        avi ? av_inv_q(stream->time_base) : av_guess_frame_rate(format, stream, nullptr);
+    if (rate.num <= 0 || rate.den <= 0)
+        throw failure(QStringLiteral("its frame rate is not known"));
+    const int frames = avi ? AviFrameIndex::complete(stream, path, intraOnly_)
+                           : declaredFrames(format, stream, rate);
+    if (frames <= 0)
+        throw failure(QStringLiteral("it holds no frames"));
+    timing_ = FrameTiming(rate.num, rate.den, frames);
+}
+
+VideoDecoder::~VideoDecoder() = default;
+
+int VideoDecoder::decode(int frame, QImage& picture) {
+    if (frame < 0 || frame >= timing_.frameCount())
+        return -1;
+    if (!readsOnTo(frame) && !seekTo(frame))
+        return -1;
+    for (;;) {
+        const int r = avcodec_receive_frame(codec_.get(), frame_.get());
+        if (r == 0) {
+            const int given = frameOf(frame_.get());
+            next_ = given + 1;
+            if (given >= frame)
+                convert(frame_.get(), picture);
+            av_frame_unref(frame_.get());
+            if (given >= frame)
+                return given;
+        } else if (r != AVERROR(EAGAIN) || !feed()) {
+            next_ = -1;
+            return -1;
+        }
+    }
+}
+
+bool VideoDecoder::readsOnTo(int frame) const {
+    if (next_ < 0 || frame < next_ || draining_)
+        return false;
+    if (frame == next_)
+        return true;
+    // Frames that decode on their own are sought directly; others read on while the key frame
+    // they need is already behind.
+    if (intraOnly_)
+        return false;
+    AVStream* stream = format_->streams[stream_];
+    const int key = av_index_search_timestamp(stream, timestampOf(frame), AVSEEK_FLAG_BACKWARD);
+    if (key < 0)
+        return frame - next_ < timing_.rateNum() / timing_.rateDen() + 1;
+    const AVIndexEntry* entry = avformat_index_get_entry(stream, key);
+    return entry && entry->timestamp < timestampOf(next_);
+}
+
+bool VideoDecoder::seekTo(int frame) {
+    next_ = -1;
+    draining_ = false;
+    if (av_seek_frame(format_.get(), stream_, timestampOf(frame), AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    avcodec_flush_buffers(codec_.get());
+    return true;
+}
+
+bool VideoDecoder::feed() {
+    for (;;) {
+        if (draining_)
+            return false;
+        if (av_read_frame(format_.get(), packet_.get()) < 0) {
+            draining_ = true;
+            return avcodec_send_packet(codec_.get(), nullptr) == 0;
+        }
+        const bool ours = packet_->stream_index == stream_;
+        const int sent = ours ? avcodec_send_packet(codec_.get(), packet_.get()) : -1;
+        av_packet_unref(packet_.get());
+        // A packet the decoder refuses is skipped, as a damaged frame of a long file should be.
+        if (sent == 0)
+            return true;
+    }
+}
+
+qint64 VideoDecoder::timestampOf(int frame) const {
+    const AVRational perFrame{timing_.rateDen(), timing_.rateNum()};
+    return startPts_ + av_rescale_q(frame, perFrame, AVRational{timeBaseNum_, timeBaseDen_});
+}
+
+int VideoDecoder::frameOf(const AVFrame* frame) const {
+    const qint64 pts = frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE)
+        return next_ >= 0 ? next_ : 0;
+    const AVRational perFrame{timing_.rateDen(), timing_.rateNum()};
+    return int(av_rescale_q_rnd(pts - startPts_, AVRational{timeBaseNum_, timeBaseDen_}, perFrame,
+                                AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX)));
+}
+
+void VideoDecoder::convert(const AVFrame* frame, QImage& picture) {
+    const int width = frame->width;
+    const int height = frame->height;
+    if (picture.size() != QSize(width, height) || picture.format() != QImage::Format_RGB32)
+        picture = QImage(width, height, QImage::Format_RGB32);
+    // RGB32 is one native-endian 32-bit word a pixel, alpha on top, as FFmpeg's RGB32 is.
+    convert_.reset(sws_getCachedContext(convert_.release(), width, height,
+                                        AVPixelFormat(frame->format), width, height,
+                                        AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!convert_) {
+        picture.fill(Qt::black);
+        return;
+    }
+    uint8_t* target[4] = {picture.bits(), nullptr, nullptr, nullptr};
+    const int targetStride[4] = {int(picture.bytesPerLine()), 0, 0, 0};
+    sws_scale(convert_.get(), frame->data, frame->linesize, 0, height, target, targetStride);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "player/media/FrameTiming.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+// The first video stream of a file, decoded frame by frame into 32-bit pictures (QImage's RGB32)
+// at the video's own size. Frames are numbered from 0 in presentation order, and the frame asked
+// for is the frame given: a seek goes to the key frame at or before it and decodes forward, and
+// reading simply goes on when the frame asked for is the next one.
+//
+// Opened on one thread, then used by one thread at a time.
+class VideoDecoder {
+public:
+    // Throws MediaError, saying why, when the file cannot be opened or holds no video frames
+    // that can be decoded.
+    explicit VideoDecoder(const QString& path);
+    ~VideoDecoder();
+    VideoDecoder(const VideoDecoder&) = delete;
+    VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+    QSize size() const { return size_; }
+    const FrameTiming& timing() const { return timing_; }
+
+    // Decodes frame into picture, reusing the picture's pixels when they have the right size and
+    // are not shared. Returns the number of the frame given: frame itself, a later one only when
+    // the file lacks it, or -1 when nothing can be read (a read error, a file that shrank).
+    int decode(int frame, QImage& picture);
+
+private:
+    struct Deleters {
+        void operator()(AVFormatContext* p) const;
+        void operator()(AVCodecContext* p) const;
+        void operator()(AVPacket* p) const;
+        void operator()(AVFrame* p) const;
+        void operator()(SwsContext* p) const;
+    };
+
+    bool readsOnTo(int frame) const;
+    bool seekTo(int frame);
+    // Hands the decoder the next packet of the stream, or the end of the stream once.
+    bool feed();
+    qint64 timestampOf(int frame) const;
+    int frameOf(const AVFrame* frame) const;
+    void convert(const AVFrame* frame, QImage& picture);
+
+    std::unique_ptr<AVFormatContext, Deleters> format_;
+    std::unique_ptr<AVCodecContext, Deleters> codec_;
+    std::unique_ptr<AVPacket, Deleters> packet_;
+    std::unique_ptr<AVFrame, Deleters> frame_;
+    std::unique_ptr<SwsContext, Deleters> convert_;
+    int stream_ = -1;
+    int timeBaseNum_ = 1;
+    int timeBaseDen_ = 1;
+    qint64 startPts_ = 0;
+    bool intraOnly_ = false;
+    QSize size_;
+    FrameTiming timing_;
+    int next_ = -1;         // the frame the decoder gives next, -1 when not known
+    bool draining_ = false; // the end of the stream was handed to the decoder
+};

@@ -1,0 +1,310 @@
+#include "player/media/MediaPlayer.h"
+
+#include "Recordings.h"
+#include "library/avi/AviLayout.h"
+#include "player/media/FrameTiming.h"
+#include "player/media/MediaError.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+using Recordings::Shape;
+
+namespace {
+
+struct TimingCase {
+    int num;
+    int den;
+    int frames;
+    qint64 length;
+};
+
+} // namespace
+
+TEST(FrameTiming, EveryFrameIsOnShowFromItsStartUntilTheNextOne) {
+    const TimingCase cases[] = {{30, 1, 100, 3333}, {15, 1, 300, 20000}, {30000, 1001, 90, 3003}};
+    for (const TimingCase& c : cases) {
+        const FrameTiming timing(c.num, c.den, c.frames);
+        SCOPED_TRACE(testing::Message() << c.num << "/" << c.den);
+        EXPECT_EQ(timing.lengthMs(), c.length);
+        for (int k = 0; k < c.frames; ++k) {
+            ASSERT_EQ(timing.frameAt(timing.startOf(k)), k);
+            if (k > 0) {
+                ASSERT_EQ(timing.frameAt(timing.startOf(k) - 1), k - 1);
+            }
+            ASSERT_EQ(timing.frameAt(timing.startOf(k)),
+                      timing.startOf(k) * c.num / (1000 * c.den));
+        }
+        EXPECT_EQ(timing.frameAt(timing.lengthMs()), c.frames - 1);
+        EXPECT_EQ(timing.frameAt(timing.lengthMs() * 5), c.frames - 1);
+        EXPECT_EQ(timing.frameAt(-40), 0);
+    }
+    EXPECT_EQ(FrameTiming(30, 1, 0).frameAt(10), -1);
+}
+
+class MediaPlayerTest : public ::testing::Test {
+protected:
+    static constexpr Shape vga{640, 480, 30, 60};
+    static constexpr Shape sxga{1280, 1024, 15, 20};
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    void SetUp() override {
+        display.resize(580, 435);
+        display.show();
+    }
+
+    // Moves to ms and waits for the frame there; checks it is the frame written there.
+    void expectSeekShows(qint64 ms, Shape shape) {
+        player.setPosition(ms);
+        ASSERT_TRUE(Recordings::waitUntilShown(player)) << "at " << ms << " ms";
+        const int expected = int(std::min<qint64>(ms * shape.rate / 1000, shape.frames - 1));
+        ASSERT_EQ(player.shownFrame(), expected) << "at " << ms << " ms";
+        ASSERT_TRUE(player.shownPicture() == Recordings::frame(shape, expected))
+            << "the pixels of frame " << expected;
+    }
+
+    QTemporaryDir dir_;
+    QWidget display;
+    MediaPlayer player;
+};
+
+TEST_F(MediaPlayerTest, OpensWithTheSizeRateAndLengthOfTheRecording) {
+    for (const Shape& shape : {vga, sxga}) {
+        player.open(Recordings::shared(shape), &display);
+        EXPECT_EQ(player.videoSize(), QSize(shape.width, shape.height));
+        EXPECT_EQ(player.timing().rateNum(), shape.rate);
+        EXPECT_EQ(player.timing().frameCount(), shape.frames);
+        EXPECT_EQ(player.length(), qint64(shape.frames) * 1000 / shape.rate);
+        EXPECT_EQ(player.mode(), MediaMode::Stopped);
+        EXPECT_EQ(player.position(), 0);
+        ASSERT_TRUE(Recordings::waitUntilShown(player));
+        EXPECT_EQ(player.shownFrame(), 0);
+    }
+}
+
+TEST_F(MediaPlayerTest, RandomSeeksShowExactlyTheFrameOfThePosition) {
+    std::mt19937 random(1213);
+    for (const Shape& shape : {vga, sxga}) {
+        SCOPED_TRACE(shape.width);
+        player.open(Recordings::shared(shape), &display);
+        std::uniform_int_distribution<qint64> anywhere(0, player.length());
+        for (int i = 0; i < 100; ++i)
+            expectSeekShows(anywhere(random), shape);
+        // The first and last millisecond of a frame, and the ends.
+        for (qint64 ms : {qint64(0), qint64(33), qint64(34), qint64(1000), player.length()})
+            expectSeekShows(ms, shape);
+    }
+}
+
+TEST_F(MediaPlayerTest, SeeksFasterThanTheDiskServesOnlyTheNewest) {
+    player.open(Recordings::shared(sxga), &display);
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    const qint64 publishedBefore = player.statistics().published;
+    for (int i = 0; i < 50; ++i)
+        player.setPosition(player.length() * (i % 7) / 7);
+    player.setPosition(700);
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_EQ(player.shownFrame(), 10);
+    EXPECT_TRUE(player.shownPicture() == Recordings::frame(sxga, 10));
+    EXPECT_LT(player.statistics().published - publishedBefore, 51) << "superseded seeks served";
+}
+
+TEST_F(MediaPlayerTest, StepsJumpsAndStopMoveThePositionAndShowItsFrame) {
+    player.open(Recordings::shared(vga), &display);
+    player.setStepSize(500);
+    player.stepForward();
+    player.stepForward();
+    EXPECT_EQ(player.position(), 1000);
+    player.stepBack();
+    EXPECT_EQ(player.position(), 500);
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_EQ(player.shownFrame(), 15);
+    player.seekToEnd();
+    EXPECT_EQ(player.position(), player.length());
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_EQ(player.shownFrame(), vga.frames - 1);
+    player.stepForward();
+    EXPECT_EQ(player.position(), player.length()) << "the end holds";
+    player.stop();
+    EXPECT_EQ(player.position(), 0);
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_EQ(player.shownFrame(), 0);
+    player.seekToEnd();
+    player.seekToStart();
+    player.stepBack();
+    EXPECT_EQ(player.position(), 0) << "the start holds";
+}
+
+TEST_F(MediaPlayerTest, PlaysToTheEndInOrderAndReportsOnce) {
+    const Shape shape{320, 240, 30, 20};
+    ASSERT_TRUE(Recordings::write(path("short.avi"), shape));
+    player.open(path("short.avi"), &display);
+    QList<int> painted;
+    QObject::connect(&player, &MediaPlayer::framePainted, [&](int frame) { painted << frame; });
+    QSignalSpy reports(&player, &MediaPlayer::notify);
+    player.play();
+    EXPECT_EQ(player.mode(), MediaMode::Playing);
+    ASSERT_TRUE(reports.wait(5000));
+    EXPECT_EQ(player.mode(), MediaMode::Stopped);
+    EXPECT_EQ(player.position(), player.length());
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_EQ(player.shownFrame(), shape.frames - 1);
+    EXPECT_TRUE(std::is_sorted(painted.begin(), painted.end()));
+    QTest::qWait(50);
+    EXPECT_EQ(reports.count(), 1);
+
+    // From the very end, play starts again at the beginning.
+    painted.clear();
+    player.play();
+    EXPECT_LT(player.position(), 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isEmpty(); }, 5000));
+    EXPECT_EQ(painted.first(), 0);
+}
+
+TEST_F(MediaPlayerTest, PauseAndStopInterruptPlaybackWithAReport) {
+    player.open(Recordings::shared(vga), &display);
+    QSignalSpy reports(&player, &MediaPlayer::notify);
+    player.play();
+    QTest::qWait(150);
+    player.pause();
+    EXPECT_EQ(player.mode(), MediaMode::Paused);
+    const qint64 paused = player.position();
+    EXPECT_GT(paused, 0);
+    ASSERT_TRUE(reports.wait(2000));
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_EQ(player.shownFrame(), player.timing().frameAt(paused))
+        << "the paused position's frame";
+    QTest::qWait(100);
+    EXPECT_EQ(player.position(), paused);
+
+    // A seek while playing plays on from there; stop reports only when asked to.
+    player.play();
+    player.setPosition(1000);
+    EXPECT_EQ(player.mode(), MediaMode::Playing);
+    EXPECT_GE(player.position(), 1000);
+    player.stop();
+    ASSERT_TRUE(reports.wait(2000));
+    EXPECT_EQ(reports.count(), 2);
+    player.setNotify(true);
+    player.stop();
+    ASSERT_TRUE(reports.wait(2000));
+    EXPECT_EQ(reports.count(), 3);
+    player.stop();
+    QTest::qWait(50);
+    EXPECT_EQ(reports.count(), 3);
+}
+
+TEST_F(MediaPlayerTest, FilesThatCannotBePlayedSayWhy) {
+    QFile text(path("notes.avi"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("these are notes, not a video\n");
+    text.close();
+    QFile empty(path("empty.avi"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const std::pair<const char*, const char*> cases[] = {
+        {"notes.avi", "Invalid data found when processing input"},
+        {"empty.avi", "Invalid data found when processing input"},
+        {"missing.avi", "No such file or directory"},
+    };
+    for (const auto& [name, reason] : cases) {
+        try {
+            player.open(path(name), &display);
+            ADD_FAILURE() << name << " opened";
+        } catch (const MediaError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Cannot play \"%1\": %2.").arg(name, reason));
+        }
+        EXPECT_FALSE(player.isOpen());
+    }
+}
+
+TEST_F(MediaPlayerTest, CommandsWithoutAFileFailAndQueriesAnswerNothing) {
+    EXPECT_EQ(player.mode(), MediaMode::NotReady);
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.length(), 0);
+    EXPECT_TRUE(player.displayRect().isNull());
+    const std::function<void()> commands[] = {
+        [&] { player.play(); },
+        [&] { player.pause(); },
+        [&] { player.stop(); },
+        [&] { player.stepForward(); },
+        [&] { player.stepBack(); },
+        [&] { player.seekToStart(); },
+        [&] { player.seekToEnd(); },
+        [&] { player.setPosition(10); },
+        [&] { player.setDisplayRect(QRect(0, 0, 5, 5)); },
+    };
+    for (const auto& command : commands)
+        EXPECT_THROW(command(), MediaError);
+    player.close();
+}
+
+TEST_F(MediaPlayerTest, TheDestinationRectangleSizesThePicture) {
+    player.open(Recordings::shared(sxga), &display);
+    EXPECT_EQ(player.displayRect(), QRect(0, 0, 1280, 1024)) << "natural size at the top left";
+    player.setDisplayRect(QRect(18, 0, 543, 435));
+    EXPECT_EQ(player.displayRect(), QRect(18, 0, 543, 435));
+    player.setDisplayRect(QRect(0, 0, 0, 0));
+    EXPECT_EQ(player.displayRect(), QRect(0, 0, 1280, 1024));
+}
+
+// Recordings that end short of what a reader may expect: only the frames that lie whole in the
+// file are played, each where it was written.
+struct DamageCase {
+    const char* name;
+    qint64 segmentBytes;
+    int frames;
+    // The frame cut in two by shortening a closed file, or -1 for a recorder killed at the end.
+    int cutInFrame;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedRecording : public MediaPlayerTest, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedRecording, PlaysEveryFrameThatLiesWholeInTheFile) {
+    const DamageCase c = GetParam();
+    const Shape written{320, 240, 30, c.frames};
+    const QString file = path(QStringLiteral("%1.avi").arg(c.name));
+    int expected = c.frames;
+    if (c.cutInFrame < 0) {
+        ASSERT_TRUE(Recordings::writeKilled(file, written, c.segmentBytes));
+    } else {
+        ASSERT_TRUE(Recordings::write(file, written, c.segmentBytes));
+        const AviLayout layout = readAviLayout(file);
+        qint64 cutAt = -1;
+        int frame = 0;
+        for (const AviSegmentLayout& segment : layout.segments)
+            for (qint64 pos : segment.framePos)
+                if (frame++ == c.cutInFrame)
+                    cutAt = pos + 1000;
+        ASSERT_GT(cutAt, 0);
+        ASSERT_TRUE(QFile::resize(file, cutAt));
+        expected = c.cutInFrame;
+    }
+    const Shape playable{written.width, written.height, written.rate, expected};
+    player.open(file, &display);
+    EXPECT_EQ(player.timing().frameCount(), expected);
+    EXPECT_EQ(player.length(), qint64(expected) * 1000 / written.rate);
+    for (int k : {expected - 1, expected / 2, 1, expected - 2})
+        expectSeekShows(player.timing().startOf(k), playable);
+    QFile::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRecording,
+    testing::Values(DamageCase{"KilledInTheFirstSegment", AviMuxer::defaultSegmentBytes, 40, -1},
+                    DamageCase{"KilledInTheThirdSegment", 2000000, 40, -1},
+                    DamageCase{"CutInTheFirstSegment", AviMuxer::defaultSegmentBytes, 40, 27},
+                    DamageCase{"CutInTheThirdSegment", 2000000, 40, 31}),
+    [](const auto& info) { return std::string(info.param.name); });
