@@ -2,6 +2,7 @@
 
 #include "player/media/VideoDecoder.h"
 
+#include <algorithm>
 #include <pthread.h>
 #include <sched.h>
 
@@ -21,6 +22,8 @@ void yieldToWakers() {
 DecodeThread::DecodeThread(std::unique_ptr<VideoDecoder> decoder, std::function<void()> ready)
     : decoder_(std::move(decoder))
     , ready_(std::move(ready))
+    // Reading a large frame is bound by memory traffic, which up to eight processors share out.
+    , workers_(std::clamp(int(std::thread::hardware_concurrency()), 1, 8))
     , thread_([this] { run(); }) {}
 
 DecodeThread::~DecodeThread() {
