@@ -298,7 +298,17 @@ PlayResult play() {
                      [&](int frame, quint64) { shown.at(size_t(frame)) = true; });
     const double start = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     QTest::mouseClick(window.ui().playBtn, Qt::LeftButton);
-    if (!QTest::qWaitFor(stopped, 60000))
+    // Waited for in an event loop, as the program waits, until the end of playback is reported:
+    // QTest::qWaitFor sleeps 10 ms at a time between passes, waking the GUI thread a hundred
+    // times a second, which costs about a third of what the GUI thread spends on the playback.
+    QEventLoop loop;
+    QObject::connect(&player, &MediaPlayer::notify, &loop, [&] {
+        if (stopped())
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!stopped())
         return result;
     result.playerCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
     const MediaPlayer::Statistics after = player.statistics();

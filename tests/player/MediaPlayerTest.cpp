@@ -2,6 +2,7 @@
 
 #include "Recordings.h"
 #include "library/avi/AviLayout.h"
+#include "library/avi/FfmpegTools.h"
 #include "player/media/FrameTiming.h"
 #include "player/media/MediaError.h"
 
@@ -100,6 +101,51 @@ TEST_F(MediaPlayerTest, RandomSeeksShowExactlyTheFrameOfThePosition) {
         // The first and last millisecond of a frame, and the ends.
         for (qint64 ms : {qint64(0), qint64(33), qint64(34), qint64(1000), player.length()})
             expectSeekShows(ms, shape);
+    }
+}
+
+TEST_F(MediaPlayerTest, RowsPaddedToWholeWordsAreReadExactly) {
+    // 24-bit rows of these widths end in one, two and three bytes of padding.
+    for (const Shape shape : {Shape{321, 241, 10, 8}, Shape{322, 7, 10, 8}, Shape{1, 3, 10, 4}}) {
+        SCOPED_TRACE(shape.width);
+        player.open(Recordings::shared(shape), &display);
+        for (int k : {5, 0, shape.frames - 1, 2, 3})
+            expectSeekShows(FrameTiming(shape.rate, 1, shape.frames).startOf(k), shape);
+    }
+}
+
+TEST_F(MediaPlayerTest, FramesThatFfmpegDecodesAreShownExactlyToo) {
+    // Top-down 24-bit BGR and RGB in NUT: not rows read straight from an AVI file.
+    const Shape shape{320, 240, 10, 8};
+    for (const char* format : {"bgr24", "rgb24"}) {
+        SCOPED_TRACE(format);
+        const QString copy = path(QStringLiteral("%1.nut").arg(format));
+        const ToolResult made =
+            runTool("ffmpeg", {"-nostdin", "-v", "error", "-i", Recordings::shared(shape), "-c:v",
+                               "rawvideo", "-pix_fmt", format, copy});
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        player.open(copy, &display);
+        for (int k : {3, 0, 6, 4})
+            expectSeekShows(player.timing().startOf(k), shape);
+    }
+}
+
+TEST_F(MediaPlayerTest, TheDisplayShowsTheFrameScaledIntoItsRectangle) {
+    player.open(Recordings::shared(sxga), &display);
+    for (const QRect& rect : {QRect(18, 0, 543, 435), QRect(100, 50, 290, 232)}) {
+        player.setDisplayRect(rect);
+        expectSeekShows(player.timing().startOf(7), sxga);
+        auto* surface = display.findChild<QWidget*>();
+        ASSERT_TRUE(surface);
+        const QImage shown = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), rect.size());
+        const QImage frame = Recordings::frame(sxga, 7);
+        for (int y = 0; y < rect.height(); y += 17)
+            for (int x = 0; x < rect.width(); x += 13)
+                ASSERT_EQ(shown.pixel(x, y),
+                          frame.pixel(int((2 * x + 1) * 1280 / (2 * rect.width())),
+                                      int((2 * y + 1) * 1024 / (2 * rect.height()))))
+                    << "at " << x << "," << y << " in " << rect.width();
     }
 }
 

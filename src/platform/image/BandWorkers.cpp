@@ -1,6 +1,7 @@
 #include "platform/image/BandWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <pthread.h>
 
 BandWorkers::BandWorkers(int threads)
@@ -38,6 +39,11 @@ void BandWorkers::run(const std::function<void(int band, int bands)>& work) {
     }
     start_.notify_all();
     work(0, threads_);
+    // The other bands end about when this one does, and a thread that goes to sleep can take
+    // far longer than that to be woken again (hundreds of microseconds in a virtual machine).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+    while (pending_.load() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return pending_ == 0; });
     work_ = nullptr;

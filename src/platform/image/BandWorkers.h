@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -36,6 +37,6 @@ private:
     std::condition_variable done_;
     const std::function<void(int, int)>* work_ = nullptr;
     unsigned long long generation_ = 0;
-    int pending_ = 0;
+    std::atomic<int> pending_ = 0;
     bool stopping_ = false;
 };

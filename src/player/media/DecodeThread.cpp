@@ -2,6 +2,7 @@
 
 #include "player/media/VideoDecoder.h"
 
+#include <algorithm>
 #include <pthread.h>
 #include <sched.h>
 
@@ -21,6 +22,8 @@ void yieldToWakers() {
 DecodeThread::DecodeThread(std::unique_ptr<VideoDecoder> decoder, std::function<void()> ready)
     : decoder_(std::move(decoder))
     , ready_(std::move(ready))
+    // Reading a large frame is bound by memory traffic, which up to eight processors share out.
+    , workers_(std::clamp(int(std::thread::hardware_concurrency()), 1, 8))
     , thread_([this] { run(); }) {}
 
 DecodeThread::~DecodeThread() {
@@ -30,6 +33,16 @@ DecodeThread::~DecodeThread() {
     }
     wake_.notify_all();
     thread_.join();
+}
+
+void DecodeThread::setDrawnSize(QSize size) {
+    std::lock_guard lock(mutex_);
+    drawnSize_ = size;
+}
+
+QSize DecodeThread::drawnSize() const {
+    std::lock_guard lock(mutex_);
+    return drawnSize_;
 }
 
 void DecodeThread::show(int frame, quint64 request) {
@@ -71,7 +84,7 @@ void DecodeThread::run() {
         }
         if (request.play) {
             playFrom(request);
-        } else if (std::optional<Frame> frame = frameOf(request.frame)) {
+        } else if (std::optional<Frame> frame = frameOf(request.frame, true)) {
             frame->request = request.serial;
             publish(std::move(*frame));
         }
@@ -91,7 +104,7 @@ void DecodeThread::playFrom(Request playing) {
             counts_.skipped += due - next;
             next = due;
         }
-        std::optional<Frame> frame = frameOf(next);
+        std::optional<Frame> frame = frameOf(next, false);
         {
             std::unique_lock lock(mutex_);
             if (frame)
@@ -112,18 +125,48 @@ void DecodeThread::playFrom(Request playing) {
     }
 }
 
-std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index) {
+std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, bool seek) {
     if (decoded_ && decoded_->index == index)
-        return decoded_;
+        return decoded_ = drawnNow(*decoded_);
     if (published_ && published_->index == index)
-        return published_;
-    QImage picture = pool_.take(decoder_->size());
-    const int given = decoder_->decode(index, picture);
+        return drawnNow(*published_);
+    const QSize size = decoder_->size();
+    const QSize drawnSize = this->drawnSize();
+    const bool scaling = !drawnSize.isEmpty() && drawnSize != size;
+    QImage picture = pool_.take(size);
+    QImage drawn = scaling ? drawnPool_.take(drawnSize) : QImage();
+    VideoDecoder::RowsDone scaleRows;
+    if (scaling) {
+        scaler_.setSizes(size, drawnSize);
+        scaleRows = [this, to = PixelRows::of(drawn)](const PixelRows& from, int first, int end) {
+            scaler_.scaleRows(from, to, first, end);
+        };
+    }
+    const int given = decoder_->decode(index, picture, seek ? &workers_ : nullptr, scaleRows);
     pool_.give(picture);
+    drawnPool_.give(drawn);
     if (given < 0)
         return std::nullopt;
-    decoded_ = Frame{picture, given, 0};
+    // A frame of another size than the stream's was not scaled.
+    if (picture.size() != size)
+        drawn = QImage();
+    decoded_ = Frame{picture, drawn, given, 0};
     return decoded_;
+}
+
+DecodeThread::Frame DecodeThread::drawnNow(Frame frame) {
+    const QSize size = frame.picture.size();
+    const QSize drawnSize = this->drawnSize();
+    if (drawnSize.isEmpty() || drawnSize == size || size != decoder_->size()) {
+        frame.drawn = QImage();
+    } else if (frame.drawn.size() != drawnSize) {
+        frame.drawn = drawnPool_.take(drawnSize);
+        scaler_.setSizes(size, drawnSize);
+        scaler_.scaleRows(PixelRows::reading(frame.picture), PixelRows::of(frame.drawn), 0,
+                          size.height());
+        drawnPool_.give(frame.drawn);
+    }
+    return frame;
 }
 
 void DecodeThread::publish(Frame frame) {

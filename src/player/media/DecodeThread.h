@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/image/BandWorkers.h"
 #include "player/media/FramePool.h"
+#include "player/media/FrameScaler.h"
 
 #include <QImage>
+#include <QSize>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -20,7 +23,9 @@ class VideoDecoder;
 // request waits: one that comes while another still waits replaces it, so a scrubbing pointer
 // is served at its newest position next. A frame that is already late when it is ready is
 // skipped, so playback keeps time on a slow disk. Finished frames go into a slot that keeps the
-// newest one; ready() is called on this thread whenever the slot fills.
+// newest one; ready() is called on this thread whenever the slot fills. Each frame comes with a
+// copy at the size it is drawn, made while its rows are still in the cache; a seek's frame is
+// read by a few threads at once, as someone waits for it.
 //
 // Asking never waits for the disk: the lock guards the request and the slot, never a read.
 class DecodeThread {
@@ -29,6 +34,7 @@ public:
 
     struct Frame {
         QImage picture;
+        QImage drawn; // picture at the drawn size; null when that is its own size or not known
         int index = -1;
         quint64 request = 0; // the request it answers
     };
@@ -43,6 +49,10 @@ public:
     ~DecodeThread();
     DecodeThread(const DecodeThread&) = delete;
     DecodeThread& operator=(const DecodeThread&) = delete;
+
+    // The size in pixels at which frames are drawn from now on; an empty size draws them as
+    // they are.
+    void setDrawnSize(QSize size);
 
     void show(int frame, quint64 request);
     // Plays from frame on; frame k comes on show at anchor + startOf(k) - anchorMs.
@@ -65,19 +75,27 @@ private:
     void post(const Request& request);
     // Serves a play request from its next frame on, until it ends or another request comes.
     void playFrom(Request playing);
-    std::optional<Frame> frameOf(int index);
+    // Frame index with its drawn copy; a seek's frame is read by all the bands at once.
+    std::optional<Frame> frameOf(int index, bool seek);
+    // The drawn copy of frame for the drawn size now.
+    Frame drawnNow(Frame frame);
+    QSize drawnSize() const;
     void publish(Frame frame);
     Clock::time_point presentationTime(const Request& playing, int index) const;
 
     std::unique_ptr<VideoDecoder> decoder_;
     std::function<void()> ready_;
     FramePool pool_;
+    FramePool drawnPool_;
+    FrameScaler scaler_;
+    BandWorkers workers_;
     std::optional<Frame> decoded_;   // this thread's newest frame, for a request that wants it
     std::optional<Frame> published_; // the frame last handed over
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Request> pending_;
+    QSize drawnSize_;
     std::optional<Frame> slot_;
     Counts counts_;
     bool quit_ = false;

@@ -3,13 +3,14 @@
 #include <atomic>
 
 QImage FramePool::take(QSize size) {
-    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+    // The picture given back last is the likeliest to be still in the cache.
+    for (auto it = pictures_.rbegin(); it != pictures_.rend(); ++it) {
         if (it->size() != size || !it->isDetached())
             continue;
         // The last other holder's reads of the pixels happen before the pool writes them.
         std::atomic_thread_fence(std::memory_order_acquire);
         QImage picture = std::move(*it);
-        pictures_.erase(it);
+        pictures_.erase(std::next(it).base());
         return picture;
     }
     return QImage(size, QImage::Format_RGB32);

@@ -35,6 +35,7 @@ void MediaPlayer::open(const QString& path, QWidget* display) {
     surface_ = new VideoSurface(display);
     connect(surface_, &VideoSurface::painted, this, &MediaPlayer::notePainted);
     surface_->setGeometry(QRect(QPoint(0, 0), videoSize_));
+    decoder_->setDrawnSize(surface_->pixelSize());
     surface_->show();
     mode_ = MediaMode::Stopped;
     position_ = 0;
@@ -130,8 +131,10 @@ qint64 MediaPlayer::position() const {
 
 void MediaPlayer::setDisplayRect(const QRect& rect) {
     requireOpen();
-    if (surface_)
+    if (surface_) {
         surface_->setGeometry(rect.isEmpty() ? QRect(QPoint(0, 0), videoSize_) : rect);
+        decoder_->setDrawnSize(surface_->pixelSize());
+    }
 }
 
 QRect MediaPlayer::displayRect() const {
@@ -211,7 +214,7 @@ void MediaPlayer::takeFrames() {
     if (!decoder_ || !surface_)
         return;
     if (std::optional<DecodeThread::Frame> frame = decoder_->take())
-        surface_->setFrame(frame->picture, frame->index, frame->request);
+        surface_->setFrame(frame->picture, frame->drawn, frame->index, frame->request);
 }
 
 void MediaPlayer::notePainted(const QImage& picture, int frame, quint64 request) {

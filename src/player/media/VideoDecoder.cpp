@@ -1,11 +1,16 @@
 #include "player/media/VideoDecoder.h"
 
+#include "platform/image/BandWorkers.h"
 #include "player/media/AviFrameIndex.h"
+#include "player/media/DibFrameReader.h"
 #include "player/media/MediaError.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <libyuv/convert_argb.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -101,13 +106,22 @@ VideoDecoder::VideoDecoder(const QString& path) {
     if (frames <= 0)
         throw failure(QStringLiteral("it holds no frames"));
     timing_ = FrameTiming(rate.num, rate.den, frames);
+    dib_ = DibFrameReader::open(path, format, stream);
 }
 
 VideoDecoder::~VideoDecoder() = default;
 
 int VideoDecoder::decode(int frame, QImage& picture) {
+    return decode(frame, picture, nullptr, {});
+}
+
+int VideoDecoder::decode(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done) {
     if (frame < 0 || frame >= timing_.frameCount())
         return -1;
+    if (dib_) {
+        if (const int read = readDib(frame, picture, workers, done); read != 0)
+            return read > 0 ? frame : -1;
+    }
     if (!readsOnTo(frame) && !seekTo(frame))
         return -1;
     for (;;) {
@@ -115,8 +129,11 @@ int VideoDecoder::decode(int frame, QImage& picture) {
         if (r == 0) {
             const int given = frameOf(frame_.get());
             next_ = given + 1;
-            if (given >= frame)
+            if (given >= frame) {
                 convert(frame_.get(), picture);
+                if (done && picture.size() == size_)
+                    done(PixelRows::of(picture), 0, size_.height());
+            }
             av_frame_unref(frame_.get());
             if (given >= frame)
                 return given;
@@ -189,6 +206,13 @@ void VideoDecoder::convert(const AVFrame* frame, QImage& picture) {
     const int height = frame->height;
     if (picture.size() != QSize(width, height) || picture.format() != QImage::Format_RGB32)
         picture = QImage(width, height, QImage::Format_RGB32);
+    // 24-bit BGR, FFmpeg's most common uncompressed frame, is libyuv's RGB24; a bottom-up frame
+    // comes with a negative line size, which libyuv walks as it stands.
+    if (frame->format == AV_PIX_FMT_BGR24 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        libyuv::RGB24ToARGB(frame->data[0], frame->linesize[0], picture.bits(),
+                            int(picture.bytesPerLine()), width, height);
+        return;
+    }
     // RGB32 is one native-endian 32-bit word a pixel, alpha on top, as FFmpeg's RGB32 is.
     convert_.reset(sws_getCachedContext(convert_.release(), width, height,
                                         AVPixelFormat(frame->format), width, height,
@@ -200,4 +224,37 @@ void VideoDecoder::convert(const AVFrame* frame, QImage& picture) {
     uint8_t* target[4] = {picture.bits(), nullptr, nullptr, nullptr};
     const int targetStride[4] = {int(picture.bytesPerLine()), 0, 0, 0};
     sws_scale(convert_.get(), frame->data, frame->linesize, 0, height, target, targetStride);
+}
+
+int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done) {
+    AVStream* stream = format_->streams[stream_];
+    const qint64 timestamp = timestampOf(frame);
+    const int at = av_index_search_timestamp(stream, timestamp, AVSEEK_FLAG_ANY);
+    const AVIndexEntry* entry = at >= 0 ? avformat_index_get_entry(stream, at) : nullptr;
+    const qint64 offset = entry && entry->timestamp == timestamp ? dib_->rowsOf(*entry) : -1;
+    if (offset < 0)
+        return 0;
+    // FFmpeg's reading position stays where it was: its next frame is found by a seek.
+    next_ = -1;
+    if (picture.size() != size_ || picture.format() != QImage::Format_RGB32)
+        picture = QImage(size_, QImage::Format_RGB32);
+    const PixelRows rows = PixelRows::of(picture);
+    const auto rowsDone = [&](int first, int end) {
+        if (done)
+            done(rows, first, end);
+    };
+    const int height = size_.height();
+    if (!workers || workers->threads() == 1)
+        return dib_->read(offset, rows, 0, height, rowsDone) ? 1 : -1;
+    // Each thread takes the next piece of rows until none is left: a helper that wakes late
+    // takes fewer.
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    const int piece = dib_->rowsPerPiece();
+    workers->run([&](int, int) {
+        for (int first = next.fetch_add(piece); first < height; first = next.fetch_add(piece))
+            if (!dib_->read(offset, rows, first, std::min(first + piece, height), rowsDone))
+                failed = true;
+    });
+    return failed ? -1 : 1;
 }

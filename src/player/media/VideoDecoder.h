@@ -1,11 +1,16 @@
 #pragma once
 
 #include "player/media/FrameTiming.h"
+#include "player/media/PixelRows.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
+
+class BandWorkers;
+class DibFrameReader;
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -16,7 +21,8 @@ struct SwsContext;
 // The first video stream of a file, decoded frame by frame into 32-bit pictures (QImage's RGB32)
 // at the video's own size. Frames are numbered from 0 in presentation order, and the frame asked
 // for is the frame given: a seek goes to the key frame at or before it and decodes forward, and
-// reading simply goes on when the frame asked for is the next one.
+// reading simply goes on when the frame asked for is the next one. Uncompressed AVI frames are
+// read straight from the file into the picture, band by band; other frames go through FFmpeg.
 //
 // Opened on one thread, then used by one thread at a time.
 class VideoDecoder {
@@ -35,6 +41,12 @@ public:
     // are not shared. Returns the number of the frame given: frame itself, a later one only when
     // the file lacks it, or -1 when nothing can be read (a read error, a file that shrank).
     int decode(int frame, QImage& picture);
+    // Called with rows [first, end) of a picture of size() once they hold their pixels.
+    using RowsDone = std::function<void(const PixelRows& picture, int first, int end)>;
+    // The same, telling done which rows are ready (on the thread that filled them; not at all
+    // when the frame came out at another size) and, given workers, sharing an uncompressed
+    // frame's rows out among their bands.
+    int decode(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
 
 private:
     struct Deleters {
@@ -52,12 +64,16 @@ private:
     qint64 timestampOf(int frame) const;
     int frameOf(const AVFrame* frame) const;
     void convert(const AVFrame* frame, QImage& picture);
+    // Reads frame's rows straight from the file: 1 when done, 0 when the frame is not one whole
+    // uncompressed frame there, -1 when the file ends before its rows do.
+    int readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
 
     std::unique_ptr<AVFormatContext, Deleters> format_;
     std::unique_ptr<AVCodecContext, Deleters> codec_;
     std::unique_ptr<AVPacket, Deleters> packet_;
     std::unique_ptr<AVFrame, Deleters> frame_;
     std::unique_ptr<SwsContext, Deleters> convert_;
+    std::unique_ptr<DibFrameReader> dib_;
     int stream_ = -1;
     int timeBaseNum_ = 1;
     int timeBaseDen_ = 1;

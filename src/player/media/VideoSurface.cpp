@@ -8,8 +8,10 @@ VideoSurface::VideoSurface(QWidget* display)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void VideoSurface::setFrame(const QImage& picture, int frame, quint64 request) {
+void VideoSurface::setFrame(const QImage& picture, const QImage& drawn, int frame,
+                            quint64 request) {
     picture_ = picture;
+    drawn_ = drawn;
     frame_ = frame;
     request_ = request;
     reported_ = false;
@@ -18,13 +20,17 @@ void VideoSurface::setFrame(const QImage& picture, int frame, quint64 request) {
     repaint();
 }
 
+QSize VideoSurface::pixelSize() const {
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
 void VideoSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // Scaled without smoothing: a large picture costs a fraction of its conversion per frame.
+    // Scaled without smoothing when there is no copy at this size yet (just after a resize).
     if (picture_.isNull())
         painter.fillRect(rect(), Qt::black);
     else
-        painter.drawImage(rect(), picture_);
+        painter.drawImage(rect(), drawn_.size() == pixelSize() ? drawn_ : picture_);
     if (!reported_) {
         reported_ = true;
         emit painted(picture_, frame_, request_);

@@ -4,14 +4,18 @@
 #include <QWidget>
 
 // Where the media layer draws a video: a child of the display it was given, covering the
-// destination rectangle, on which the newest frame is drawn scaled to fill it.
+// destination rectangle, on which the newest frame is drawn scaled to fill it: from the copy
+// the media thread made at this size when it has one, else scaled here.
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
     explicit VideoSurface(QWidget* display);
 
-    // Shows picture, frame number frame, answering request.
-    void setFrame(const QImage& picture, int frame, quint64 request);
+    // Shows picture, frame number frame, answering request; drawn is picture at pixelSize(),
+    // or null.
+    void setFrame(const QImage& picture, const QImage& drawn, int frame, quint64 request);
+    // The size of the surface in the screen's pixels.
+    QSize pixelSize() const;
 
 signals:
     // A frame given by setFrame reached the screen (once per frame given).
@@ -22,6 +26,7 @@ protected:
 
 private:
     QImage picture_;
+    QImage drawn_;
     int frame_ = -1;
     quint64 request_ = 0;
     bool reported_ = true;

@@ -1,0 +1,110 @@
+#include "player/media/DibFrameReader.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <libyuv/convert_argb.h>
+#include <unistd.h>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+// A band is read in pieces of about this many bytes, small enough to stay in the cache.
+constexpr qint64 pieceBytes = 96 * 1024;
+constexpr qint64 chunkHeaderBytes = 8;
+
+// FFmpeg marks a DIB whose rows run bottom-up by ending its extradata with this.
+bool bottomUp(const AVCodecParameters* codec) {
+    static const char mark[] = "BottomUp";
+    return codec->extradata_size >= int(sizeof mark) &&
+           std::memcmp(codec->extradata + codec->extradata_size - sizeof mark, mark, sizeof mark) ==
+               0;
+}
+
+bool readAll(int fd, void* buffer, qint64 bytes, qint64 offset) {
+    auto* at = static_cast<char*>(buffer);
+    while (bytes > 0) {
+        const ssize_t got = ::pread(fd, at, size_t(bytes), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        bytes -= got;
+        offset += got;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<DibFrameReader>
+DibFrameReader::open(const QString& path, const AVFormatContext* format, const AVStream* stream) {
+    const AVCodecParameters* codec = stream->codecpar;
+    // libyuv's ARGB is QImage's RGB32 only where a 32-bit word is stored low byte first.
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN || qstrcmp(format->iformat->name, "avi") != 0 ||
+        codec->codec_id != AV_CODEC_ID_RAWVIDEO || codec->format != AV_PIX_FMT_BGR24 ||
+        codec->codec_tag != 0 || !bottomUp(codec) || stream->index > 99 || codec->width <= 0 ||
+        codec->height <= 0)
+        return nullptr;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<DibFrameReader>(
+        new DibFrameReader(fd, QSize(codec->width, codec->height), stream->index));
+}
+
+DibFrameReader::DibFrameReader(int fd, QSize size, int stream)
+    : fd_(fd)
+    , size_(size)
+    , stride_((qint64(size.width()) * 3 + 3) & ~qint64(3))
+    , stream_(stream) {}
+
+DibFrameReader::~DibFrameReader() {
+    ::close(fd_);
+}
+
+qint64 DibFrameReader::rowsOf(const AVIndexEntry& entry) const {
+    const qint64 frameBytes = stride_ * size_.height();
+    if (entry.size != frameBytes)
+        return -1;
+    char head[chunkHeaderBytes];
+    if (!readAll(fd_, head, sizeof head, entry.pos))
+        return -1;
+    const char code[3] = {char('0' + stream_ / 10), char('0' + stream_ % 10), 'd'};
+    const bool frameChunk = std::memcmp(head, code, 3) == 0 && (head[3] == 'b' || head[3] == 'c');
+    if (!frameChunk || qFromLittleEndian<quint32>(head + 4) != quint32(frameBytes))
+        return -1;
+    return entry.pos + chunkHeaderBytes;
+}
+
+int DibFrameReader::rowsPerPiece() const {
+    return int(std::max<qint64>(1, pieceBytes / stride_));
+}
+
+bool DibFrameReader::read(qint64 offset, const PixelRows& picture, int first, int end,
+                          const RowsDone& done) const {
+    const int height = size_.height();
+    const int rowsPerPiece = this->rowsPerPiece();
+    thread_local std::vector<uchar> piece;
+    piece.resize(size_t(rowsPerPiece * stride_));
+    // Picture row y is row height - 1 - y of the file; the band's file rows are read upwards,
+    // and a negative height turns each piece the right way up.
+    for (int row = height - end; row < height - first; row += rowsPerPiece) {
+        const int rows = std::min(rowsPerPiece, height - first - row);
+        if (!readAll(fd_, piece.data(), rows * stride_, offset + row * stride_))
+            return false;
+        const int top = height - row - rows;
+        libyuv::RGB24ToARGB(piece.data(), int(stride_), picture.row(top), int(picture.bytesPerLine),
+                            size_.width(), -rows);
+        if (done)
+            done(top, top + rows);
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "player/media/PixelRows.h"
+
+#include <QSize>
+#include <vector>
+
+// Makes the copy of a frame at the size it is drawn, each pixel the frame's pixel nearest to its
+// centre, row by row as the frame's rows become ready: a row is scaled while it is still in the
+// cache of the processor that converted it, and the view only copies the result.
+class FrameScaler {
+public:
+    // Prepares for frames of size from scaled to size to.
+    void setSizes(QSize from, QSize to);
+    QSize from() const { return from_; }
+    QSize to() const { return to_; }
+
+    // Fills the rows of scaled (of size to()) that come from rows [first, end) of picture (of
+    // size from()). Several threads may fill the rows of different bands at once.
+    void scaleRows(const PixelRows& picture, const PixelRows& scaled, int first, int end) const;
+
+private:
+    QSize from_;
+    QSize to_;
+    std::vector<int> columns_;  // the picture's column for each column of the copy
+    std::vector<int> firstRow_; // the first row of the copy that comes from picture row y or below
+};
