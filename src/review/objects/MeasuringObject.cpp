@@ -49,7 +49,8 @@ void MeasuringObject::fitLabels() {
 
 QRectF MeasuringObject::labelRect(QPointF at, int lines) const {
     const qreal h = labelPixels_ * 1.3 * lines;
-    const qreal w = labelPixels_ * 0.7 * roomCharacters_;
+    // Digits, blanks and unit letters average well under 0.6 em.
+    const qreal w = labelPixels_ * 0.6 * roomCharacters_;
     return QRectF(at.x() - w / 2, at.y() - h / 2, w, h).adjusted(-4, -4, 4, 4);
 }
 

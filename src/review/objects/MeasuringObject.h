@@ -41,7 +41,7 @@ protected:
 private:
     int unit_;
     qreal labelPixels_;
-    int roomCharacters_ = 16;
+    int roomCharacters_ = 14;
     std::optional<double> scale_;
     MeasureUnits::Reading reading_{1.0, MeasureUnits::Pixels};
 };

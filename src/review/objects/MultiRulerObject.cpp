@@ -57,7 +57,7 @@ std::vector<Measurement> MultiRulerObject::measurements() const {
 }
 
 QRectF MultiRulerObject::boundingRect() const {
-    const qreal m = style_.width + labelPixels();
+    const qreal m = style_.width + labelPixels() / 2 + 1;
     QRectF area = points_.boundingRect().adjusted(-m, -m, m, m);
     for (qsizetype i = 1; i < points_.size(); ++i)
         area |= labelRect(

@@ -27,7 +27,8 @@ std::vector<Measurement> RulerObject::measurements() const {
 }
 
 QRectF RulerObject::boundingRect() const {
-    const qreal m = style_.width + labelPixels();
+    // The end marks reach half a label's height across the line.
+    const qreal m = style_.width + labelPixels() / 2 + 1;
     return QRectF(line_.p1(), line_.p2())
         .normalized()
         .adjusted(-m, -m, m, m)
