@@ -257,7 +257,13 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark("Repaint/bare", repaint, false));
     configure(benchmark::RegisterBenchmark("Save/objects", saveObjects));
     configure(benchmark::RegisterBenchmark("Save/bare", saveBare));
-    configure(benchmark::RegisterBenchmark("Relabel/1000", relabel));
+    // Each change is followed by a (paused) repaint of 1,000 rulers: a fixed count keeps it short.
+    benchmark::RegisterBenchmark("Relabel/1000", relabel)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(100)
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly();
     configure(benchmark::RegisterBenchmark("Repaint/1000", repaintMany));
     configure(benchmark::RegisterBenchmark("Drag/ruler", dragRuler));
 

@@ -25,7 +25,7 @@ constexpr QSize ButtonPanelSize(211, 33);
 constexpr QSize ButtonSize(26, 31);
 constexpr QSize GlyphSize(20, 20);
 constexpr int SelectorWidth = 68;
-constexpr int UnitWidth = 76;
+constexpr int UnitWidth = 84;
 
 QFrame* panel(QWidget* parent, const char* name, int height) {
     auto* frame = new QFrame(parent);

@@ -51,6 +51,13 @@ TEST(MeasureUnits, WithoutADefinedScaleLengthsReadInPixels) {
     EXPECT_EQ(labelName(6), "microns");
 }
 
+TEST(MeasureUnits, LabelLengthsAreKnownWithoutMakingTheTexts) {
+    for (const double v : {0.0, 0.004, 1.0, 9.994, 9.996, 99.999, 1234.5, 1e7, -3.2})
+        EXPECT_EQ(labelNumberLength(v), labelNumber(v).size()) << v;
+    for (int unit = 0; unit < Count; ++unit)
+        EXPECT_EQ(labelNameLength(unit), labelName(unit).size());
+}
+
 TEST(MeasurementTable, RowsInDrawingOrderAsTabsAndAsCsv) {
     Measurement ruler{"Ruler", 1.41111, {}, {}, {}, {}, Millimetres};
     Measurement circle{"Radius circle", {}, 2, 12.566370614, 12.566370614, {}, 4};

@@ -305,7 +305,11 @@ TEST(MeasuringTools, SaveWritesEveryKindOfObject) {
     d.click(QPointF(200, 330));
     ASSERT_EQ(d.scene().objects().size(), 9u);
 
+    auto* text = d.object<TextObject>(7);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Text");
     const QImage saved = d.scene().renderWithObjects();
+    EXPECT_FALSE(text->isEditing()); // no typing frame in the file
     for (ReviewObject* object : d.scene().objects()) {
         const QRect area = object->sceneBoundingRect().toAlignedRect() & saved.rect();
         int changed = 0;

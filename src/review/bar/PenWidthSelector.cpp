@@ -32,7 +32,8 @@ PenWidthSelector::PenWidthSelector(QWidget* parent)
     : SampleSelector(parent) {
     setIconSize(QSize(32, 20));
     for (const Width& w : widths)
-        addItem(sample(w.pixels), QLatin1String(w.name));
+        addItem(sample(w.pixels),
+                QStringLiteral("%1  (%2 px)").arg(QLatin1String(w.name)).arg(w.pixels));
     setCurrentIndex(0);
     connect(this, &QComboBox::activated, this,
             [this](int item) { emit penWidthSelected(pixels(item)); });

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace MeasureUnits {
 
@@ -70,6 +71,17 @@ Reading readingFor(int objectUnit, std::optional<double> scale) {
 
 QString labelNumber(double value) {
     return QString::number(value, 'f', 2);
+}
+
+int labelNumberLength(double value) {
+    // As printed: rounded to two decimals first (9.996 prints as 10.00).
+    const double size = std::round(std::abs(value) * 100) / 100;
+    const int whole = size < 10 ? 1 : int(std::floor(std::log10(size))) + 1;
+    return whole + 3 + (value < 0 ? 1 : 0);
+}
+
+int labelNameLength(int unit) {
+    return int(std::strlen(unitAt(unit).label));
 }
 
 } // namespace MeasureUnits

@@ -39,5 +39,8 @@ Reading readingFor(int objectUnit, std::optional<double> scale);
 
 // A number as labels show it: two decimals, a full stop.
 QString labelNumber(double value);
+// How many characters labelNumber(value) and labelName(unit) take, without making the texts.
+int labelNumberLength(double value);
+int labelNameLength(int unit);
 
 } // namespace MeasureUnits

@@ -59,9 +59,7 @@ QRectF AngleObject::boundingRect() const {
     const qreal m = style_.width + labelPixels();
     QPolygonF points;
     points << first_ << vertex_ << second_;
-    return points.boundingRect()
-        .adjusted(-m, -m, m, m)
-        .united(labelRect(labelPoint(), 1, label().size()));
+    return points.boundingRect().adjusted(-m, -m, m, m).united(labelRect(labelPoint(), 1));
 }
 
 void AngleObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

@@ -23,6 +23,9 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
+protected:
+    int longestLabel() const override { return MeasureUnits::labelNumberLength(degrees()) + 1; }
+
 private:
     QPointF labelPoint() const;
 

@@ -11,6 +11,17 @@ void CircleObject::setCircle(QPointF centre, qreal radius) {
     prepareGeometryChange();
     centre_ = centre;
     radius_ = radius;
+    fitLabels();
+}
+
+int CircleObject::longestLabel() const {
+    // "S= <area> <unit>^2" is the longest line unless the radius is below one unit.
+    const double r = length(radius_);
+    const int unit = MeasureUnits::labelNameLength(readingUnit());
+    const int widest = std::max({MeasureUnits::labelNumberLength(r),
+                                 MeasureUnits::labelNumberLength(2 * std::numbers::pi * r),
+                                 MeasureUnits::labelNumberLength(std::numbers::pi * r * r)});
+    return 3 + widest + 1 + unit + 2;
 }
 
 QStringList CircleObject::labels() const {
@@ -35,12 +46,7 @@ std::vector<Measurement> CircleObject::measurements() const {
 
 QRectF CircleObject::boundingRect() const {
     const qreal m = radius_ + style_.width;
-    const QStringList texts = labels();
-    int widest = 0;
-    for (const QString& t : texts)
-        widest = std::max(widest, int(t.size()));
-    return QRectF(centre_.x() - m, centre_.y() - m, 2 * m, 2 * m)
-        .united(labelRect(centre_, 3, widest));
+    return QRectF(centre_.x() - m, centre_.y() - m, 2 * m, 2 * m).united(labelRect(centre_, 3));
 }
 
 void CircleObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

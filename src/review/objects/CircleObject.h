@@ -16,6 +16,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
+    int longestLabel() const override;
     CircleObject(const ObjectStyle& style, int unit, qreal labelPixels, const char* tool);
     void setCircle(QPointF centre, qreal radius);
 

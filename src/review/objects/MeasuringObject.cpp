@@ -10,22 +10,27 @@ MeasuringObject::MeasuringObject(const ObjectStyle& style, int unit, qreal label
     , reading_(MeasureUnits::readingFor(unit, std::nullopt)) {}
 
 void MeasuringObject::relabel(std::optional<double> scale) {
-    // A longer label reaches further.
-    prepareGeometryChange();
     scale_ = scale;
     reading_ = MeasureUnits::readingFor(unit_, scale);
     readingChanged();
+    fitLabels();
     update();
 }
 
 void MeasuringObject::copyReadingTo(MeasuringObject& other) const {
     other.scale_ = scale_;
     other.reading_ = reading_;
+    other.roomCharacters_ = roomCharacters_;
 }
 
 QString MeasuringObject::lengthText(double pixels) const {
     return MeasureUnits::labelNumber(length(pixels)) + u' ' +
            MeasureUnits::labelName(reading_.unit);
+}
+
+int MeasuringObject::lengthTextLength(double pixels) const {
+    return MeasureUnits::labelNumberLength(length(pixels)) + 1 +
+           MeasureUnits::labelNameLength(reading_.unit);
 }
 
 QFont MeasuringObject::labelFont() const {
@@ -34,9 +39,18 @@ QFont MeasuringObject::labelFont() const {
     return font;
 }
 
-QRectF MeasuringObject::labelRect(QPointF at, int lines, int characters) const {
+void MeasuringObject::fitLabels() {
+    const int longest = longestLabel();
+    if (longest <= roomCharacters_)
+        return;
+    prepareGeometryChange();
+    roomCharacters_ = longest + 4;
+}
+
+QRectF MeasuringObject::labelRect(QPointF at, int lines) const {
     const qreal h = labelPixels_ * 1.3 * lines;
-    const qreal w = labelPixels_ * 0.7 * characters;
+    // Digits, blanks and unit letters average well under 0.6 em.
+    const qreal w = labelPixels_ * 0.6 * roomCharacters_;
     return QRectF(at.x() - w / 2, at.y() - h / 2, w, h).adjusted(-4, -4, 4, 4);
 }
 

@@ -25,8 +25,15 @@ protected:
     qreal labelPixels() const { return labelPixels_; }
     // Draws lines of text centred on at, on a light plate so that it reads on any picture.
     void paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const;
-    // The box paintLabel covers around at (for the bounding rectangle).
-    QRectF labelRect(QPointF at, int lines, int characters) const;
+    // The box labels of lines lines centred on at may cover (for the bounding rectangle): room
+    // for labels longer than the current ones, so that a new reading rarely changes the bounds.
+    QRectF labelRect(QPointF at, int lines) const;
+    // The number of characters of the longest label, worked out without making the texts.
+    virtual int longestLabel() const = 0;
+    // The characters of "<number> <unit>" for a picture length.
+    int lengthTextLength(double pixels) const;
+    // Makes room when the labels outgrew it; call after a change of geometry.
+    void fitLabels();
     // Called after a new reading, before the repaint.
     virtual void readingChanged() {}
     void copyReadingTo(MeasuringObject& other) const;
@@ -34,6 +41,7 @@ protected:
 private:
     int unit_;
     qreal labelPixels_;
+    int roomCharacters_ = 14;
     std::optional<double> scale_;
     MeasureUnits::Reading reading_{1.0, MeasureUnits::Pixels};
 };

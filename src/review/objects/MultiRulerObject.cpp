@@ -15,11 +15,20 @@ void MultiRulerObject::setLastPoint(QPointF point) {
         points_ << point;
     else
         points_.last() = point;
+    fitLabels();
 }
 
 void MultiRulerObject::addPoint(QPointF point) {
     prepareGeometryChange();
     points_ << point;
+    fitLabels();
+}
+
+int MultiRulerObject::longestLabel() const {
+    int longest = 0;
+    for (qsizetype i = 1; i < points_.size(); ++i)
+        longest = std::max(longest, lengthTextLength(QLineF(points_[i - 1], points_[i]).length()));
+    return longest;
 }
 
 QStringList MultiRulerObject::labels() const {
@@ -48,13 +57,11 @@ std::vector<Measurement> MultiRulerObject::measurements() const {
 }
 
 QRectF MultiRulerObject::boundingRect() const {
-    const qreal m = style_.width + labelPixels();
+    const qreal m = style_.width + labelPixels() / 2 + 1;
     QRectF area = points_.boundingRect().adjusted(-m, -m, m, m);
-    const QStringList texts = labels();
     for (qsizetype i = 1; i < points_.size(); ++i)
-        area |=
-            labelRect(RulerObject::labelPoint(QLineF(points_[i - 1], points_[i]), labelPixels()), 1,
-                      texts[i - 1].size());
+        area |= labelRect(
+            RulerObject::labelPoint(QLineF(points_[i - 1], points_[i]), labelPixels()), 1);
     return area;
 }
 

@@ -21,6 +21,9 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
+protected:
+    int longestLabel() const override;
+
 private:
     QPolygonF points_;
 };

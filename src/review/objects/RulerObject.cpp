@@ -9,6 +9,7 @@ RulerObject::RulerObject(const ObjectStyle& style, int unit, qreal labelPixels, 
 void RulerObject::setLine(QLineF line) {
     prepareGeometryChange();
     line_ = line;
+    fitLabels();
 }
 
 std::unique_ptr<ReviewObject> RulerObject::clone() const {
@@ -26,11 +27,12 @@ std::vector<Measurement> RulerObject::measurements() const {
 }
 
 QRectF RulerObject::boundingRect() const {
-    const qreal m = style_.width + labelPixels();
+    // The end marks reach half a label's height across the line.
+    const qreal m = style_.width + labelPixels() / 2 + 1;
     return QRectF(line_.p1(), line_.p2())
         .normalized()
         .adjusted(-m, -m, m, m)
-        .united(labelRect(labelPoint(line_, labelPixels()), 1, label().size()));
+        .united(labelRect(labelPoint(line_, labelPixels()), 1));
 }
 
 void RulerObject::paintSegment(QPainter* painter, const MeasuringObject& owner, QLineF line,

@@ -18,6 +18,10 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
+protected:
+    int longestLabel() const override { return lengthTextLength(line_.length()); }
+
+public:
     // Draws one measured segment with its end marks; shared with the ruler chain.
     static void paintSegment(QPainter* painter, const MeasuringObject& owner, QLineF line,
                              qreal markLength);

@@ -104,6 +104,9 @@ QImage ReviewScene::renderWithObjects() {
     QImage result = source.convertToFormat(format);
     if (result.isNull() || objects_.empty())
         return result;
+    // Typing ends: its frame and cursor belong on screen, not in the file.
+    for (ReviewObject* object : objects_)
+        object->finishEditing();
     // Painted on a thread of Qt's own pool: from there Qt does not split each large fill over
     // the pool, which for a few dozen lines and labels costs far more than it gains. The GUI
     // thread waits meanwhile, so nothing else touches the objects.
