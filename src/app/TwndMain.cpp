@@ -23,6 +23,7 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/thumbs/ThumbnailList.h"
 #include "player/TVideoFrm.h"
+#include "review/TPrvWnd.h"
 #include "timer/TTimerSetFrm.h"
 
 #include <QAction>
@@ -157,11 +158,12 @@ void TwndMain::connectControls() {
     connect(c.Timer1, &QTimer::timeout, this, &TwndMain::Timer1Timer);
     connect(c.TimerButton, &QToolButton::clicked, this, &TwndMain::TimerButtonClick);
     connect(c.PopM, &QMenu::aboutToShow, this, &TwndMain::PopM1Popup);
+    connect(c.Open1, &QAction::triggered, this, &TwndMain::Open1Click);
+    connect(c.MView1, &ThumbnailList::doubleClickedAt, this, &TwndMain::MView1DblClick);
     connect(c.Save1, &QAction::triggered, this, &TwndMain::Save1Click);
     connect(c.Copy1, &QAction::triggered, this, &TwndMain::Copy1Click);
     connect(c.Delete1, &QAction::triggered, this, &TwndMain::Delete1Click);
     connect(c.DeleteAll1, &QAction::triggered, this, &TwndMain::DeleteAll1Click);
-    connect(c.Open1, &QAction::triggered, this, &TwndMain::Open1Click);
     connect(c.VideoList, &ThumbnailList::doubleClickedAt, this, &TwndMain::VideoListDblClick);
     connect(c.Import1, &QAction::triggered, this, &TwndMain::Import1Click);
     connect(c.spSkinButtonLabel1, &QToolButton::clicked, this, &TwndMain::Import1Click);
@@ -359,6 +361,31 @@ void TwndMain::SetRecordingMode(bool on) {
 void TwndMain::PopM1Popup() {
     Library->commands().PopM1Popup();
 }
+void TwndMain::Open1Click() {
+    // Photo tab: the selected photo opens for review; video tab: the selected video plays.
+    if (Library->tabs().activeTag() == MediaTabs::PhotoTag)
+        MView1DblClick();
+    else if (Library->tabs().activeTag() == MediaTabs::VideoTag)
+        Library->videoOpen().VideoListDblClick();
+}
+void TwndMain::MView1DblClick() {
+    if (ui_.MView1->imageCount() > 0)
+        openReview();
+}
+void TwndMain::openReview() {
+    ReviewHandover given;
+    given.picture = Library->preview().picture();
+    given.ownerFullScreen = Commands->fullScreen();
+    given.ShowAnnotationBar = VersionControl.ShowAnnotationBar;
+    given.calibration = {VersionControl.CalibBase, VersionControl.CalibTop,
+                         VersionControl.CalibSpan, VersionControl.CalibOffset};
+    given.ProgramFolder = values_.ProgramFolder;
+    given.LanguageName = values_.LanguageName;
+    given.commands = &Library->commands();
+    given.dialogs = &Library->dialogs();
+    TPrvWnd review(given, this);
+    review.exec();
+}
 void TwndMain::Save1Click() {
     Library->commands().Save1Click();
 }
@@ -370,11 +397,6 @@ void TwndMain::Delete1Click() {
 }
 void TwndMain::DeleteAll1Click() {
     Library->commands().DeleteAll1Click();
-}
-void TwndMain::Open1Click() {
-    // Video tab: the selected video plays.
-    if (Library->tabs().activeTag() == MediaTabs::VideoTag)
-        Library->videoOpen().VideoListDblClick();
 }
 void TwndMain::VideoListDblClick() {
     Library->videoOpen().VideoListDblClick();

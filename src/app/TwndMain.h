@@ -74,12 +74,14 @@ public slots:
     // and the busy cursor.
     void SetRecordingMode(bool on);
     void PopM1Popup();
+    // The photo tab's Open reviews the selected photo, as a double click on the photo list does;
+    // the video tab's plays the selected video, as a double click on the video list does.
+    void Open1Click();
+    void MView1DblClick();
     void Save1Click();
     void Copy1Click();
     void Delete1Click();
     void DeleteAll1Click();
-    // The video tab's Open plays the selected video, as a double click on the video list does.
-    void Open1Click();
     void VideoListDblClick();
     void Import1Click();
     void PhotosDirectory1Click();
@@ -139,6 +141,8 @@ private:
     void connectSubsystems();
     void chooseLanguage(const char* languageName, QAction* item);
     void chooseSkin(int number);
+    // Opens the review window on the photo the preview holds, modally, for one use.
+    void openReview();
 
     TwndMainUi ui_;
     MainValues values_;

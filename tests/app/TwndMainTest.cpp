@@ -11,6 +11,8 @@
 #include "platform/capture/virtual/VirtualDeviceRegistry.h"
 #include "platform/thumbs/ThumbnailList.h"
 #include "platform/thumbs/ThumbnailListModel.h"
+#include "review/TPrvWnd.h"
+#include "review/view/ReviewScene.h"
 #include "support/TempDataHome.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -342,6 +345,56 @@ TEST_F(MainWindowFixture, TheRecorderSwitchesTheRecordingMode) {
     EXPECT_TRUE(ui.PhotoButton->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(ui.VideoList->imageCount(), 1);
+}
+
+TEST_F(MainWindowFixture, ThePhotoListOpensTheReviewWindowOnThePreviewedPhoto) {
+    TwndMain window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Each opening: whether a review window came up, modal, and what it showed.
+    struct Opened {
+        bool modal = false;
+        QImage picture;
+    };
+    auto open = [&](const std::function<void()>& how) {
+        Opened seen;
+        QTimer::singleShot(0, &window, [&] {
+            if (auto* review = qobject_cast<TPrvWnd*>(QApplication::activeModalWidget())) {
+                seen.modal = review->isModal();
+                seen.picture = review->scene().picture();
+                review->close();
+            }
+        });
+        how();
+        QCoreApplication::processEvents();
+        return seen;
+    };
+    const std::function<void()> doubleClick = [&] {
+        QTest::mouseDClick(window.ui().MView1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    };
+    const std::function<void()> openItem = [&] {
+        window.ui().Open1->trigger();
+    };
+
+    EXPECT_FALSE(open(doubleClick).modal); // an empty list opens nothing
+    EXPECT_FALSE(open(openItem).modal);
+
+    QImage photo(96, 72, QImage::Format_RGB32);
+    photo.fill(QColor(10, 200, 30));
+    const QString path = window.values().PhotoFolder + "specimen.png";
+    ASSERT_TRUE(photo.save(path));
+    window.ui().MView1->appendImage(photo, path, "specimen");
+    window.MView1MouseMove(0);
+    window.ImageViewMouseMove(); // the preview hides and keeps its picture
+
+    for (const auto& how : {doubleClick, openItem}) {
+        const Opened seen = open(how);
+        EXPECT_TRUE(seen.modal);
+        EXPECT_EQ(seen.picture, photo);
+    }
+    // The video tab's Open is not the review window's.
+    window.ui().PageControl1->setCurrentWidget(window.ui().spSkinTabSheet2);
+    EXPECT_FALSE(open(openItem).modal);
 }
 
 TEST_F(MainWindowFixture, TheStillPreviewGivesWayToTheNoticeAndToThePointerLeavingTheList) {

@@ -45,11 +45,11 @@ QString FileDialogs::chooseFolder(QWidget* parent, const QString& current) {
     return dialog.selectedFiles().value(0);
 }
 
-std::optional<MediaDialogs::PhotoTarget> FileDialogs::savePhoto(QWidget* parent,
-                                                                const QImage& picture,
-                                                                int jpegQuality,
-                                                                const QString& proposed) {
+std::optional<MediaDialogs::PhotoTarget>
+FileDialogs::savePhoto(QWidget* parent, const QImage& picture, int jpegQuality,
+                       const QString& proposed, Overwrite overwrite) {
     PhotoSaveDialog dialog(picture, jpegQuality, parent);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::Replace);
     propose(dialog, proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -8,6 +8,6 @@ public:
     QString importFile(QWidget* parent, const QString& folder) override;
     QString chooseFolder(QWidget* parent, const QString& current) override;
     std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture, int jpegQuality,
-                                         const QString& proposed) override;
+                                         const QString& proposed, Overwrite overwrite) override;
     QString saveVideo(QWidget* parent, const QString& proposed) override;
 };

@@ -37,10 +37,9 @@ void ListCommands::Save1Click() {
         if (!showSelectedPhoto())
             return;
         const QImage picture = preview_.picture();
-        const ThumbnailList* photos = tabs_.photoList();
-        const QString name = QFileInfo(photos->imageFileName(photos->selectedItem())).fileName();
         const auto target =
-            dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality, PhotoFolder_ + name);
+            dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality, proposedPhotoPath(),
+                               MediaDialogs::Overwrite::Replace);
         if (target && !target->path.isEmpty())
             PictureFile::save(picture, target->path, target->jpegQuality);
         return;
@@ -60,6 +59,11 @@ void ListCommands::Save1Click() {
     default:
         return;
     }
+}
+
+QString ListCommands::proposedPhotoPath() const {
+    const ThumbnailList* photos = tabs_.photoList();
+    return PhotoFolder_ + QFileInfo(photos->imageFileName(photos->selectedItem())).fileName();
 }
 
 bool ListCommands::showSelectedPhoto() {

@@ -35,6 +35,9 @@ public:
     // A mouse button went down on a list over entry index (-1 for none).
     void MView1MouseDown(int index, Qt::MouseButtons buttons);
 
+    // What a save dialog proposes for the selected photo: its file name in the photo folder.
+    QString proposedPhotoPath() const;
+
 private:
     // Puts the selected photo on show; false when none is selected or it cannot be read.
     bool showSelectedPhoto();

@@ -22,10 +22,14 @@ public:
     virtual QString importFile(QWidget* parent, const QString& folder) = 0;
     // A folder, starting at current; empty when cancelled. The result may lack the trailing "/".
     virtual QString chooseFolder(QWidget* parent, const QString& current) = 0;
+    // Whether choosing the name of an existing file asks before it is replaced.
+    enum class Overwrite { Replace, Ask };
+
     // Where and how to save picture; jpegQuality is the quality offered first, proposed the
     // folder and name offered first.
     virtual std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture,
-                                                 int jpegQuality, const QString& proposed) = 0;
+                                                 int jpegQuality, const QString& proposed,
+                                                 Overwrite overwrite) = 0;
     // Where to save a copy of a video, proposed offered first; empty when cancelled.
     virtual QString saveVideo(QWidget* parent, const QString& proposed) = 0;
 };

@@ -54,6 +54,8 @@ public:
     ListCommands& commands() { return commands_; }
     FileMenuCommands& fileMenu() { return fileMenu_; }
     VideoOpen& videoOpen() { return videoOpen_; }
+    // The dialogs the commands ask through, for the windows that save pictures as they do.
+    MediaDialogs& dialogs() { return *dialogs_; }
 
 private:
     std::unique_ptr<MediaDialogs> dialogs_;

@@ -52,25 +52,37 @@ QImage load(const QString& path) {
     return reader.read();
 }
 
-bool save(const QImage& picture, const QString& path, int jpegQuality) {
-    if (picture.isNull())
+bool hasWriterFor(const QString& path) {
+    if (isJpegName(path))
+        return true;
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format);
+}
+
+bool save(const QImage& picture, const QString& path, int jpegQuality, QString* why) {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (picture.isNull())
+        return fail(QStringLiteral("There is no picture to write."));
+    if (!hasWriterFor(path))
+        return fail(QStringLiteral("No picture format is known by the extension \"%1\".")
+                        .arg(QFileInfo(path).suffix()));
     if (isJpegName(path)) {
         JpegEncoder encoder;
-        return encoder.save(picture, path, jpegQuality);
+        return encoder.save(picture, path, jpegQuality) || fail(encoder.errorString());
     }
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
-        return false;
     SafeSaveFile file(path);
     if (!file.open())
-        return false;
-    QImageWriter writer(file.device(), format);
+        return fail(file.errorString());
+    QImageWriter writer(file.device(), QFileInfo(path).suffix().toLower().toLatin1());
     if (!writer.write(picture)) {
         file.cancel();
-        return false;
+        return fail(writer.errorString());
     }
-    return file.commit();
+    return file.commit() || fail(file.errorString());
 }
 
 } // namespace PictureFile

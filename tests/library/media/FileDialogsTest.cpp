@@ -59,8 +59,12 @@ TEST(FileDialogs, OpenWhereTheUserWorksWithTheNameProposed) {
 
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::gray);
-    seen = look([&] { dialogs.savePhoto(nullptr, picture, 100, photos + "/2612151233291.jpg"); },
-                cancel);
+    seen = look(
+        [&] {
+            dialogs.savePhoto(nullptr, picture, 100, photos + "/2612151233291.jpg",
+                              MediaDialogs::Overwrite::Replace);
+        },
+        cancel);
     EXPECT_EQ(seen.folder, photos);
     EXPECT_EQ(seen.name, "2612151233291.jpg");
 

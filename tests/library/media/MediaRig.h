@@ -27,6 +27,7 @@ public:
     QString proposed; // by the last save dialog
     QImage photoShown;
     int qualityOffered = 0;
+    Overwrite overwriteOffered = Overwrite::Replace;
     int asked = 0;
 
     QString importFile(QWidget*, const QString& folder) override {
@@ -40,11 +41,13 @@ public:
         return folderAnswer;
     }
     std::optional<PhotoTarget> savePhoto(QWidget*, const QImage& picture, int quality,
-                                         const QString& proposedPath) override {
+                                         const QString& proposedPath,
+                                         Overwrite overwrite) override {
         ++asked;
         photoShown = picture;
         qualityOffered = quality;
         proposed = proposedPath;
+        overwriteOffered = overwrite;
         return photoAnswer;
     }
     QString saveVideo(QWidget*, const QString& proposedPath) override {

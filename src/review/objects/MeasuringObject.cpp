@@ -1,0 +1,78 @@
+#include "review/objects/MeasuringObject.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+MeasuringObject::MeasuringObject(const ObjectStyle& style, int unit, qreal labelPixels)
+    : ReviewObject(style)
+    , unit_(unit)
+    , labelPixels_(labelPixels)
+    , reading_(MeasureUnits::readingFor(unit, std::nullopt)) {}
+
+void MeasuringObject::relabel(std::optional<double> scale) {
+    scale_ = scale;
+    reading_ = MeasureUnits::readingFor(unit_, scale);
+    readingChanged();
+    fitLabels();
+    update();
+}
+
+void MeasuringObject::copyReadingTo(MeasuringObject& other) const {
+    other.scale_ = scale_;
+    other.reading_ = reading_;
+    other.roomCharacters_ = roomCharacters_;
+}
+
+QString MeasuringObject::lengthText(double pixels) const {
+    return MeasureUnits::labelNumber(length(pixels)) + u' ' +
+           MeasureUnits::labelName(reading_.unit);
+}
+
+int MeasuringObject::lengthTextLength(double pixels) const {
+    return MeasureUnits::labelNumberLength(length(pixels)) + 1 +
+           MeasureUnits::labelNameLength(reading_.unit);
+}
+
+QFont MeasuringObject::labelFont() const {
+    QFont font;
+    font.setPixelSize(std::max(1, qRound(labelPixels_)));
+    return font;
+}
+
+void MeasuringObject::fitLabels() {
+    const int longest = longestLabel();
+    if (longest <= roomCharacters_)
+        return;
+    prepareGeometryChange();
+    roomCharacters_ = longest + 4;
+}
+
+QRectF MeasuringObject::labelRect(QPointF at, int lines) const {
+    const qreal h = labelPixels_ * 1.3 * lines;
+    // Digits, blanks and unit letters average well under 0.6 em.
+    const qreal w = labelPixels_ * 0.6 * roomCharacters_;
+    return QRectF(at.x() - w / 2, at.y() - h / 2, w, h).adjusted(-4, -4, 4, 4);
+}
+
+void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const {
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    const qreal lineHeight = metrics.height();
+    qreal widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QRectF box(at.x() - widest / 2, at.y() - lineHeight * lines.size() / 2, widest,
+                     lineHeight * lines.size());
+    // A light plate under the text keeps it legible on dark and bright specimens alike.
+    const qreal margin = labelPixels_ / 6;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(255, 255, 255, 150));
+    painter->drawRoundedRect(box.adjusted(-margin, 0, margin, 0), margin, margin);
+    painter->setFont(font);
+    painter->setPen(style_.colour);
+    qreal y = box.top() + metrics.ascent();
+    for (const QString& line : lines) {
+        painter->drawText(QPointF(at.x() - metrics.horizontalAdvance(line) / 2, y), line);
+        y += lineHeight;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "review/measure/Measurement.h"
+#include "review/objects/ObjectStyle.h"
+
+#include <QGraphicsItem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One object drawn over the picture, in picture-pixel coordinates. Every kind paints itself
+// (and its label, if it measures) and can be copied whole, so that the undo list can keep the
+// state of all objects. No object knows the mouse: the tools shape them.
+class ReviewObject : public QGraphicsItem {
+public:
+    explicit ReviewObject(const ObjectStyle& style = ObjectStyle())
+        : style_(style) {
+        // Objects stand still far more often than they change: a repaint copies their pictures.
+        setCacheMode(DeviceCoordinateCache);
+    }
+
+    // An independent copy of the object as it stands (position, geometry, pen, text, label),
+    // not yet in any scene.
+    virtual std::unique_ptr<ReviewObject> clone() const = 0;
+
+    // What a measuring object measures, one entry per labelled length (none for annotations).
+    virtual std::vector<Measurement> measurements() const { return {}; }
+    // The view's scale changed (none: undefined); a measuring object labels itself anew.
+    virtual void relabel(std::optional<double>) {}
+
+    // The user chose a font; the text being typed, if this is it, takes it.
+    virtual void fontChosen(const QFont&) {}
+    // Typing into the object, if any, ends.
+    virtual void finishEditing() {}
+
+    const ObjectStyle& style() const { return style_; }
+
+protected:
+    ObjectStyle style_;
+};

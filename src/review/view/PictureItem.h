@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QImage>
+#include <vector>
+
+// The photo under the objects: one item at the scene's origin, one scene unit a picture pixel.
+// Below 100 % it shows a copy reduced once per zoom (from halved copies built on first need), so
+// a reduced view is smooth without scaling the picture at every paint; at 100 % and above it
+// shows the pixels.
+class PictureItem : public QGraphicsItem {
+public:
+    // Lower than any object's.
+    static constexpr qreal Z = -1;
+
+    explicit PictureItem(QImage picture = QImage());
+
+    const QImage& picture() const { return levels_.front(); }
+    void setPicture(QImage picture);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    // levels_[n] is the picture at 1 / 2^n of its size; level 0 is the picture itself.
+    const QImage& level(int n);
+
+    // The largest reduced copy kept for the zoom on show; beyond it each paint scales.
+    static constexpr qint64 MaximumShownPixels = 16 << 20;
+
+    std::vector<QImage> levels_;
+    QImage shown_; // the picture at the zoom on show
+};

@@ -1,0 +1,147 @@
+#include "review/view/ReviewScene.h"
+
+#include "review/objects/ReviewObject.h"
+#include "review/view/PictureItem.h"
+
+#include <QPainter>
+#include <QSemaphore>
+#include <QStyleOptionGraphicsItem>
+#include <QThreadPool>
+#include <algorithm>
+#include <cmath>
+
+ReviewScene::ReviewScene(QObject* parent)
+    : QGraphicsScene(parent)
+    , picture_(new PictureItem) {
+    addItem(picture_);
+    setSceneRect(pictureRect());
+    // Objects come and go far more often than they move; a flat list is indexed fastest.
+    setItemIndexMethod(NoIndex);
+}
+
+ReviewScene::~ReviewScene() = default;
+
+const QImage& ReviewScene::picture() const {
+    return picture_->picture();
+}
+
+void ReviewScene::setPicture(QImage picture) {
+    picture_->setPicture(std::move(picture));
+    setSceneRect(pictureRect());
+}
+
+QRectF ReviewScene::pictureRect() const {
+    return picture_->boundingRect();
+}
+
+void ReviewScene::setMeasureScale(std::optional<double> scale) {
+    measureScale_ = scale;
+    for (ReviewObject* object : objects_)
+        object->relabel(scale);
+}
+
+qreal ReviewScene::labelPixels() const {
+    return std::max(12.0, std::round(picture().height() / 40.0));
+}
+
+std::vector<Measurement> ReviewScene::measurements() const {
+    std::vector<Measurement> all;
+    for (const ReviewObject* object : objects_)
+        for (Measurement& m : object->measurements())
+            all.push_back(std::move(m));
+    return all;
+}
+
+ReviewObject* ReviewScene::addObject(std::unique_ptr<ReviewObject> object) {
+    ReviewObject* item = object.release();
+    item->relabel(measureScale_);
+    addItem(item);
+    objects_.push_back(item);
+    emit objectsChanged();
+    return item;
+}
+
+void ReviewScene::deleteObject(ReviewObject* object) {
+    const auto found = std::find(objects_.begin(), objects_.end(), object);
+    if (found == objects_.end())
+        return;
+    objects_.erase(found);
+    removeItem(object);
+    delete object;
+    emit objectsChanged();
+}
+
+ReviewScene::ObjectState ReviewScene::state() const {
+    ObjectState copies;
+    copies.reserve(objects_.size());
+    for (const ReviewObject* object : objects_)
+        copies.push_back(object->clone());
+    return copies;
+}
+
+void ReviewScene::restore(const ObjectState& state) {
+    for (ReviewObject* object : objects_) {
+        removeItem(object);
+        delete object;
+    }
+    objects_.clear();
+    for (const auto& saved : state) {
+        ReviewObject* item = saved->clone().release();
+        item->relabel(measureScale_);
+        addItem(item);
+        objects_.push_back(item);
+    }
+    emit objectsChanged();
+}
+
+QImage ReviewScene::renderWithObjects() {
+    const QImage& source = picture();
+    if (source.isNull())
+        return {};
+    // The objects are drawn onto a copy of the picture; the picture itself is not drawn again.
+    const QImage::Format format =
+        source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage result = source.convertToFormat(format);
+    if (result.isNull() || objects_.empty())
+        return result;
+    // Typing ends: its frame and cursor belong on screen, not in the file.
+    for (ReviewObject* object : objects_)
+        object->finishEditing();
+    // Painted on a thread of Qt's own pool: from there Qt does not split each large fill over
+    // the pool, which for a few dozen lines and labels costs far more than it gains. The GUI
+    // thread waits meanwhile, so nothing else touches the objects.
+    QSemaphore done;
+    QThreadPool::globalInstance()->start([&] {
+        paintObjects(result);
+        done.release();
+    });
+    done.acquire();
+    return result;
+}
+
+void ReviewScene::paintObjects(QImage& target) const {
+    QPainter painter(&target);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    // Each object paints straight onto the copy, in stacking order, unselected: no view's cache
+    // and no selection mark reaches the file.
+    std::vector<ReviewObject*> stacked = objects_;
+    std::stable_sort(
+        stacked.begin(), stacked.end(),
+        [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
+    for (ReviewObject* object : stacked)
+        paintTree(painter, object);
+}
+
+void ReviewScene::paintTree(QPainter& painter, QGraphicsItem* item) {
+    if (!item->isVisible())
+        return;
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item->boundingRect();
+    painter.save();
+    painter.setTransform(item->sceneTransform());
+    item->paint(&painter, &option, nullptr);
+    painter.restore();
+    for (QGraphicsItem* child : item->childItems())
+        paintTree(painter, child);
+}

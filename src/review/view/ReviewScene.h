@@ -1,0 +1,65 @@
+#pragma once
+
+#include "review/objects/ReviewObject.h"
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <memory>
+#include <vector>
+
+class PictureItem;
+
+// The picture and the objects drawn over it, in picture-pixel coordinates: the picture is one
+// item at the origin, below every object; the objects are kept in the order they were drawn.
+class ReviewScene : public QGraphicsScene {
+    Q_OBJECT
+public:
+    // The objects as they stood at one moment: copies that belong to no scene.
+    using ObjectState = std::vector<std::unique_ptr<ReviewObject>>;
+
+    explicit ReviewScene(QObject* parent = nullptr);
+    ~ReviewScene() override;
+
+    const QImage& picture() const;
+    // Shows picture under the objects; the scene is the picture's area.
+    void setPicture(QImage picture);
+    QRectF pictureRect() const;
+
+    // The objects, oldest first.
+    const std::vector<ReviewObject*>& objects() const { return objects_; }
+    // Takes the object over and shows it above the others; returns it.
+    ReviewObject* addObject(std::unique_ptr<ReviewObject> object);
+    // Removes the object from the scene and deletes it.
+    void deleteObject(ReviewObject* object);
+
+    // The measuring scale of the view (none while it is undefined); setting it relabels every
+    // measuring object, and each object added or restored is labelled with it.
+    std::optional<double> measureScale() const { return measureScale_; }
+    void setMeasureScale(std::optional<double> scale);
+    // The height of label text in picture pixels, to suit the picture's size.
+    qreal labelPixels() const;
+    // What every measuring object measures, in drawing order.
+    std::vector<Measurement> measurements() const;
+
+    ObjectState state() const;
+    // Replaces every object with copies of those in state.
+    void restore(const ObjectState& state);
+
+    // A new picture of the picture's own size holding the picture with every object drawn on it,
+    // antialiased, whatever any view's zoom. Null when there is no picture.
+    QImage renderWithObjects();
+
+signals:
+    // The set of objects changed (added, deleted or restored).
+    void objectsChanged();
+
+private:
+    // Paints every object onto target, which holds the picture.
+    void paintObjects(QImage& target) const;
+    // Paints item and its children onto painter in scene coordinates.
+    static void paintTree(QPainter& painter, QGraphicsItem* item);
+
+    PictureItem* picture_;
+    std::vector<ReviewObject*> objects_;
+    std::optional<double> measureScale_ = 1.0;
+};
