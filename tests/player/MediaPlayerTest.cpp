@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -46,6 +48,17 @@ TEST(FrameTiming, EveryFrameIsOnShowFromItsStartUntilTheNextOne) {
         EXPECT_EQ(timing.frameAt(-40), 0);
     }
     EXPECT_EQ(FrameTiming(30, 1, 0).frameAt(10), -1);
+}
+
+TEST(FrameTiming, TermsOfFullRangeKeepExactTimes) {
+    // A frame just over a second long, its rate's terms as large as a header can make them.
+    const FrameTiming timing(2147483646, 2147483647, 5000);
+    EXPECT_EQ(timing.lengthMs(), 5000000);
+    EXPECT_EQ(timing.startMicros(4999), 4999000002);
+    EXPECT_EQ(timing.startOf(4999), 4999001);
+    EXPECT_EQ(timing.frameAt(4999001), 4999);
+    EXPECT_EQ(timing.frameAt(4999000), 4998);
+    EXPECT_EQ(timing.frameAt(std::numeric_limits<qint64>::max()), 4999);
 }
 
 class MediaPlayerTest : public ::testing::Test {
@@ -307,4 +320,73 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"KilledInTheThirdSegment", 2000000, 40, -1},
                     DamageCase{"CutInTheFirstSegment", AviMuxer::defaultSegmentBytes, 40, 27},
                     DamageCase{"CutInTheThirdSegment", 2000000, 40, 31}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Stream headers of other writers, or damaged: the scale, rate and start of the strh. A stream
+// that starts late plays from its first frame; one that would last longer than the window's
+// track bar reaches is refused. At two billion frames a second every frame is on show at 0 ms.
+struct HeaderCase {
+    const char* name;
+    quint32 scale;
+    quint32 rate;
+    quint32 start;
+    qint64 length;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedStreamHeader : public MediaPlayerTest, public testing::WithParamInterface<HeaderCase> {
+protected:
+    static bool rewriteStreamHeader(const QString& file, const HeaderCase& c) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadWrite))
+            return false;
+        const qsizetype strh = f.read(4096).indexOf("strh");
+        if (strh < 0)
+            return false;
+        uchar fields[12];
+        qToLittleEndian(c.scale, fields);
+        qToLittleEndian(c.rate, fields + 4);
+        qToLittleEndian(c.start, fields + 8);
+        return f.seek(strh + 8 + 20) && f.write(reinterpret_cast<char*>(fields), 12) == 12;
+    }
+};
+
+TEST_P(DamagedStreamHeader, PlaysFromTheFirstFrameOrSaysWhyNot) {
+    const HeaderCase c = GetParam();
+    const Shape shape{32, 24, 30, 8};
+    const QString name = QStringLiteral("%1.avi").arg(c.name);
+    ASSERT_TRUE(Recordings::write(path(name), shape));
+    ASSERT_TRUE(rewriteStreamHeader(path(name), c));
+    if (c.length < 0) {
+        try {
+            player.open(path(name), &display);
+            ADD_FAILURE() << "opened";
+        } catch (const MediaError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Cannot play \"%1\": it lasts more than 24 days.").arg(name));
+        }
+        return;
+    }
+    player.open(path(name), &display);
+    EXPECT_EQ(player.timing().frameCount(), shape.frames);
+    EXPECT_EQ(player.length(), c.length);
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_EQ(player.shownFrame(), 0);
+    EXPECT_TRUE(player.shownPicture() == Recordings::frame(shape, 0));
+    player.seekToEnd();
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    const int last = player.timing().frameAt(c.length);
+    EXPECT_EQ(player.shownFrame(), last);
+    EXPECT_TRUE(player.shownPicture() == Recordings::frame(shape, last));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStreamHeader,
+    testing::Values(HeaderCase{"StartsLate", 1, 30, 100, 266},
+                    HeaderCase{"StartsAtTheLastTimestamps", 1, 0x7fffffff, 0x7ffffff8, 0},
+                    HeaderCase{"LastsTwentyFourDays", 259200, 1, 0, 2073600000},
+                    HeaderCase{"LastsCenturies", 0x7fffffff, 1, 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -96,11 +97,20 @@ VideoDecoder::VideoDecoder(const QString& path) {
         avi ? av_inv_q(stream->time_base) : av_guess_frame_rate(format, stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0)
         throw failure(QStringLiteral("its frame rate is not known"));
-    const int frames = avi ? AviFrameIndex::complete(stream, path, intraOnly_)
-                           : declaredFrames(format, stream, rate);
+    int frames = 0;
+    if (avi) {
+        const AviFrameIndex::Frames found = AviFrameIndex::complete(stream, path, intraOnly_);
+        startPts_ = found.first;
+        frames = found.count;
+    } else {
+        frames = declaredFrames(format, stream, rate);
+    }
     if (frames <= 0)
         throw failure(QStringLiteral("it holds no frames"));
     timing_ = FrameTiming(rate.num, rate.den, frames);
+    // Positions are 32-bit milliseconds, as the window's track bar takes them.
+    if (timing_.lengthMs() > std::numeric_limits<int>::max())
+        throw failure(QStringLiteral("it lasts more than 24 days"));
 }
 
 VideoDecoder::~VideoDecoder() = default;
