@@ -2,6 +2,7 @@
 
 #include "Recordings.h"
 #include "library/avi/AviLayout.h"
+#include "library/avi/FfmpegTools.h"
 #include "player/media/FrameTiming.h"
 #include "player/media/MediaError.h"
 
@@ -267,6 +268,44 @@ TEST_F(MediaPlayerTest, TheDestinationRectangleSizesThePicture) {
     EXPECT_EQ(player.displayRect(), QRect(18, 0, 543, 435));
     player.setDisplayRect(QRect(0, 0, 0, 0));
     EXPECT_EQ(player.displayRect(), QRect(0, 0, 1280, 1024));
+}
+
+// Videos of other cameras: Motion JPEG, its chroma halved across or both ways, at widths that
+// are no multiple of 16 pixels. Every pixel of every row is converted, as FFmpeg converts it.
+TEST_F(MediaPlayerTest, MotionJpegOfAnyWidthIsShownWhole) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {100, 60, "yuvj420p"}, {54, 30, "yuvj422p"}, {18, 10, "yuvj420p"}};
+    for (const auto& [width, height, chroma] : cases) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height << " " << chroma);
+        const QString file = path(QStringLiteral("mjpeg-%1x%2.avi").arg(width).arg(height));
+        const ToolResult made =
+            runTool("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                               QStringLiteral("testsrc2=size=%1x%2:rate=10").arg(width).arg(height),
+                               "-frames:v", "3", "-c:v", "mjpeg", "-pix_fmt", chroma, "-y", file});
+        ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+        const QByteArray expected = decodeRgb24(file).out;
+        const qsizetype frameBytes = qsizetype(width) * height * 3;
+        ASSERT_EQ(expected.size(), 3 * frameBytes);
+        player.open(file, &display);
+        for (int k : {0, 2, 1}) {
+            player.setPosition(player.timing().startOf(k));
+            ASSERT_TRUE(Recordings::waitUntilShown(player));
+            ASSERT_EQ(player.shownFrame(), k);
+            const QImage shown = player.shownPicture();
+            ASSERT_EQ(shown.size(), QSize(width, height));
+            int worst = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const QRgb p = shown.pixel(x, y);
+                    const char* e = expected.constData() + k * frameBytes + (y * width + x) * 3;
+                    worst = std::max({worst, std::abs(qRed(p) - uchar(e[0])),
+                                      std::abs(qGreen(p) - uchar(e[1])),
+                                      std::abs(qBlue(p) - uchar(e[2]))});
+                }
+            EXPECT_LE(worst, 4) << "frame " << k;
+        }
+        player.close();
+    }
 }
 
 // Recordings that end short of what a reader may expect: only the frames that lie whole in the

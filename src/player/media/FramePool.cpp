@@ -12,7 +12,7 @@ QImage FramePool::take(QSize size) {
         pictures_.erase(it);
         return picture;
     }
-    return QImage(size, QImage::Format_RGB32);
+    return QImage();
 }
 
 void FramePool::give(const QImage& picture) {

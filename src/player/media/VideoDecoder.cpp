@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 extern "C" {
@@ -25,6 +26,28 @@ int declaredFrames(const AVFormatContext* format, const AVStream* stream, AVRati
                                ? stream->duration * av_q2d(stream->time_base)
                                : double(format->duration) / AV_TIME_BASE;
     return seconds > 0 ? int(std::floor(seconds * av_q2d(rate))) : 0;
+}
+
+// swscale converts rows in blocks of up to 16 pixels: into a row that is not a multiple of 64
+// bytes long it writes past the row's end, or stops short and leaves its last pixels as they
+// were. FFmpeg's own frames pad their rows to 64 bytes.
+constexpr qsizetype rowAlignment = 64;
+
+// An RGB32 picture that swscale can write whole, in place.
+QImage convertiblePicture(int width, int height) {
+    const qsizetype stride =
+        (qsizetype(width) * 4 + rowAlignment - 1) / rowAlignment * rowAlignment;
+    void* pixels = std::aligned_alloc(rowAlignment, size_t(stride * height));
+    if (!pixels)
+        return QImage();
+    return QImage(
+        static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32,
+        [](void* p) { std::free(p); }, pixels);
+}
+
+bool convertibleInPlace(const QImage& picture, QSize size) {
+    return picture.size() == size && picture.format() == QImage::Format_RGB32 &&
+           picture.bytesPerLine() % rowAlignment == 0 && picture.isDetached();
 }
 
 } // namespace
@@ -197,8 +220,10 @@ int VideoDecoder::frameOf(const AVFrame* frame) const {
 void VideoDecoder::convert(const AVFrame* frame, QImage& picture) {
     const int width = frame->width;
     const int height = frame->height;
-    if (picture.size() != QSize(width, height) || picture.format() != QImage::Format_RGB32)
-        picture = QImage(width, height, QImage::Format_RGB32);
+    if (!convertibleInPlace(picture, QSize(width, height)))
+        picture = convertiblePicture(width, height);
+    if (picture.isNull())
+        return;
     // RGB32 is one native-endian 32-bit word a pixel, alpha on top, as FFmpeg's RGB32 is.
     convert_.reset(sws_getCachedContext(convert_.release(), width, height,
                                         AVPixelFormat(frame->format), width, height,
