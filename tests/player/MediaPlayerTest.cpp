@@ -361,6 +361,24 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"CutInTheThirdSegment", 2000000, 40, 31}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A standard index whose base offset lost its top bit points every frame before the file's
+// start; the frames are found in the file's chunks instead.
+TEST_F(MediaPlayerTest, AnIndexThatPointsOutsideTheFileIsRebuiltFromTheChunks) {
+    const Shape shape{32, 24, 30, 8};
+    ASSERT_TRUE(Recordings::write(path("index.avi"), shape));
+    const AviLayout layout = readAviLayout(path("index.avi"));
+    ASSERT_EQ(layout.segments.size(), 1);
+    QFile f(path("index.avi"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(layout.segments[0].ix00Pos + 8 + 12 + 7));
+    ASSERT_EQ(f.write("\x80", 1), 1);
+    f.close();
+    player.open(path("index.avi"), &display);
+    EXPECT_EQ(player.timing().frameCount(), shape.frames);
+    for (int k : {0, shape.frames - 1, 3})
+        expectSeekShows(player.timing().startOf(k), shape);
+}
+
 // Stream headers of other writers, or damaged: the scale, rate and start of the strh. A stream
 // that starts late plays from its first frame; one that would last longer than the window's
 // track bar reaches is refused. At two billion frames a second every frame is on show at 0 ms.

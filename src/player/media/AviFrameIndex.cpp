@@ -29,7 +29,9 @@ qint64 paddedEnd(qint64 pos, qint64 size) {
 std::pair<qint64, qint64> endOfIndexedFrames(AVStream* stream, qint64 first, qint64 fileSize) {
     for (int i = avformat_index_get_entries_count(stream) - 1; i >= 0; --i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-        if (entry->pos + chunkHeaderBytes + entry->size <= fileSize)
+        // A damaged index's entries may lie anywhere, before the file's start too.
+        if (entry->pos >= 0 && entry->size >= 0 &&
+            entry->pos <= fileSize - chunkHeaderBytes - entry->size)
             return {paddedEnd(entry->pos, entry->size), entry->timestamp + 1};
     }
     return {0, first};
