@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -47,6 +49,17 @@ TEST(FrameTiming, EveryFrameIsOnShowFromItsStartUntilTheNextOne) {
         EXPECT_EQ(timing.frameAt(-40), 0);
     }
     EXPECT_EQ(FrameTiming(30, 1, 0).frameAt(10), -1);
+}
+
+TEST(FrameTiming, TermsOfFullRangeKeepExactTimes) {
+    // A frame just over a second long, its rate's terms as large as a header can make them.
+    const FrameTiming timing(2147483646, 2147483647, 5000);
+    EXPECT_EQ(timing.lengthMs(), 5000000);
+    EXPECT_EQ(timing.startMicros(4999), 4999000002);
+    EXPECT_EQ(timing.startOf(4999), 4999001);
+    EXPECT_EQ(timing.frameAt(4999001), 4999);
+    EXPECT_EQ(timing.frameAt(4999000), 4998);
+    EXPECT_EQ(timing.frameAt(std::numeric_limits<qint64>::max()), 4999);
 }
 
 class MediaPlayerTest : public ::testing::Test {
@@ -302,6 +315,44 @@ TEST_F(MediaPlayerTest, TheDestinationRectangleSizesThePicture) {
     EXPECT_EQ(player.displayRect(), QRect(0, 0, 1280, 1024));
 }
 
+// Videos of other cameras: Motion JPEG, its chroma halved across or both ways, at widths that
+// are no multiple of 16 pixels. Every pixel of every row is converted, as FFmpeg converts it.
+TEST_F(MediaPlayerTest, MotionJpegOfAnyWidthIsShownWhole) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {100, 60, "yuvj420p"}, {54, 30, "yuvj422p"}, {18, 10, "yuvj420p"}};
+    for (const auto& [width, height, chroma] : cases) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height << " " << chroma);
+        const QString file = path(QStringLiteral("mjpeg-%1x%2.avi").arg(width).arg(height));
+        const ToolResult made =
+            runTool("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                               QStringLiteral("testsrc2=size=%1x%2:rate=10").arg(width).arg(height),
+                               "-frames:v", "3", "-c:v", "mjpeg", "-pix_fmt", chroma, "-y", file});
+        ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+        const QByteArray expected = decodeRgb24(file).out;
+        const qsizetype frameBytes = qsizetype(width) * height * 3;
+        ASSERT_EQ(expected.size(), 3 * frameBytes);
+        player.open(file, &display);
+        for (int k : {0, 2, 1}) {
+            player.setPosition(player.timing().startOf(k));
+            ASSERT_TRUE(Recordings::waitUntilShown(player));
+            ASSERT_EQ(player.shownFrame(), k);
+            const QImage shown = player.shownPicture();
+            ASSERT_EQ(shown.size(), QSize(width, height));
+            int worst = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const QRgb p = shown.pixel(x, y);
+                    const char* e = expected.constData() + k * frameBytes + (y * width + x) * 3;
+                    worst = std::max({worst, std::abs(qRed(p) - uchar(e[0])),
+                                      std::abs(qGreen(p) - uchar(e[1])),
+                                      std::abs(qBlue(p) - uchar(e[2]))});
+                }
+            EXPECT_LE(worst, 4) << "frame " << k;
+        }
+        player.close();
+    }
+}
+
 // Recordings that end short of what a reader may expect: only the frames that lie whole in the
 // file are played, each where it was written.
 struct DamageCase {
@@ -353,4 +404,91 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"KilledInTheThirdSegment", 2000000, 40, -1},
                     DamageCase{"CutInTheFirstSegment", AviMuxer::defaultSegmentBytes, 40, 27},
                     DamageCase{"CutInTheThirdSegment", 2000000, 40, 31}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A standard index whose base offset lost its top bit points every frame before the file's
+// start; the frames are found in the file's chunks instead.
+TEST_F(MediaPlayerTest, AnIndexThatPointsOutsideTheFileIsRebuiltFromTheChunks) {
+    const Shape shape{32, 24, 30, 8};
+    ASSERT_TRUE(Recordings::write(path("index.avi"), shape));
+    const AviLayout layout = readAviLayout(path("index.avi"));
+    ASSERT_EQ(layout.segments.size(), 1);
+    QFile f(path("index.avi"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(layout.segments[0].ix00Pos + 8 + 12 + 7));
+    ASSERT_EQ(f.write("\x80", 1), 1);
+    f.close();
+    player.open(path("index.avi"), &display);
+    EXPECT_EQ(player.timing().frameCount(), shape.frames);
+    for (int k : {0, shape.frames - 1, 3})
+        expectSeekShows(player.timing().startOf(k), shape);
+}
+
+// Stream headers of other writers, or damaged: the scale, rate and start of the strh. A stream
+// that starts late plays from its first frame; one that would last longer than the window's
+// track bar reaches is refused. At two billion frames a second every frame is on show at 0 ms.
+struct HeaderCase {
+    const char* name;
+    quint32 scale;
+    quint32 rate;
+    quint32 start;
+    qint64 length;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedStreamHeader : public MediaPlayerTest, public testing::WithParamInterface<HeaderCase> {
+protected:
+    static bool rewriteStreamHeader(const QString& file, const HeaderCase& c) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadWrite))
+            return false;
+        const qsizetype strh = f.read(4096).indexOf("strh");
+        if (strh < 0)
+            return false;
+        uchar fields[12];
+        qToLittleEndian(c.scale, fields);
+        qToLittleEndian(c.rate, fields + 4);
+        qToLittleEndian(c.start, fields + 8);
+        return f.seek(strh + 8 + 20) && f.write(reinterpret_cast<char*>(fields), 12) == 12;
+    }
+};
+
+TEST_P(DamagedStreamHeader, PlaysFromTheFirstFrameOrSaysWhyNot) {
+    const HeaderCase c = GetParam();
+    const Shape shape{32, 24, 30, 8};
+    const QString name = QStringLiteral("%1.avi").arg(c.name);
+    ASSERT_TRUE(Recordings::write(path(name), shape));
+    ASSERT_TRUE(rewriteStreamHeader(path(name), c));
+    if (c.length < 0) {
+        try {
+            player.open(path(name), &display);
+            ADD_FAILURE() << "opened";
+        } catch (const MediaError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Cannot play \"%1\": it lasts more than 24 days.").arg(name));
+        }
+        return;
+    }
+    player.open(path(name), &display);
+    EXPECT_EQ(player.timing().frameCount(), shape.frames);
+    EXPECT_EQ(player.length(), c.length);
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_EQ(player.shownFrame(), 0);
+    EXPECT_TRUE(player.shownPicture() == Recordings::frame(shape, 0));
+    player.seekToEnd();
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    const int last = player.timing().frameAt(c.length);
+    EXPECT_EQ(player.shownFrame(), last);
+    EXPECT_TRUE(player.shownPicture() == Recordings::frame(shape, last));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStreamHeader,
+    testing::Values(HeaderCase{"StartsLate", 1, 30, 100, 266},
+                    HeaderCase{"StartsAtTheLastTimestamps", 1, 0x7fffffff, 0x7ffffff8, 0},
+                    HeaderCase{"LastsTwentyFourDays", 259200, 1, 0, 2073600000},
+                    HeaderCase{"LastsCenturies", 0x7fffffff, 1, 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -17,6 +17,12 @@ void yieldToWakers() {
 #endif
 }
 
+// The pool gives a used picture or none; a drawn copy is a plain picture of the drawn size.
+QImage drawnPicture(FramePool& pool, QSize size) {
+    QImage picture = pool.take(size);
+    return picture.isNull() ? QImage(size, QImage::Format_RGB32) : picture;
+}
+
 } // namespace
 
 DecodeThread::DecodeThread(std::unique_ptr<VideoDecoder> decoder, std::function<void()> ready)
@@ -134,7 +140,7 @@ std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, bool seek) {
     const QSize drawnSize = this->drawnSize();
     const bool scaling = !drawnSize.isEmpty() && drawnSize != size;
     QImage picture = pool_.take(size);
-    QImage drawn = scaling ? drawnPool_.take(drawnSize) : QImage();
+    QImage drawn = scaling ? drawnPicture(drawnPool_, drawnSize) : QImage();
     VideoDecoder::RowsDone scaleRows;
     if (scaling) {
         scaler_.setSizes(size, drawnSize);
@@ -160,7 +166,7 @@ DecodeThread::Frame DecodeThread::drawnNow(Frame frame) {
     if (drawnSize.isEmpty() || drawnSize == size || size != decoder_->size()) {
         frame.drawn = QImage();
     } else if (frame.drawn.size() != drawnSize) {
-        frame.drawn = drawnPool_.take(drawnSize);
+        frame.drawn = drawnPicture(drawnPool_, drawnSize);
         scaler_.setSizes(size, drawnSize);
         scaler_.scaleRows(PixelRows::reading(frame.picture), PixelRows::of(frame.drawn), 0,
                           size.height());

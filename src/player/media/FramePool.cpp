@@ -13,7 +13,7 @@ QImage FramePool::take(QSize size) {
         pictures_.erase(std::next(it).base());
         return picture;
     }
-    return QImage(size, QImage::Format_RGB32);
+    return QImage();
 }
 
 void FramePool::give(const QImage& picture) {

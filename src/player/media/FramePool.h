@@ -10,7 +10,8 @@ public:
     explicit FramePool(int capacity = 4)
         : capacity_(capacity) {}
 
-    // A picture of this size that no one else shares, its pixels left as they were.
+    // A picture of this size that no one else shares, its pixels left as they were; a null one
+    // when the pool holds none, for the decoder to make.
     QImage take(QSize size);
     // Keeps picture for reuse once its other holders let it go.
     void give(const QImage& picture);

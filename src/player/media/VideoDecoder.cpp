@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <libyuv/convert_argb.h>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -29,6 +31,28 @@ int declaredFrames(const AVFormatContext* format, const AVStream* stream, AVRati
                                ? stream->duration * av_q2d(stream->time_base)
                                : double(format->duration) / AV_TIME_BASE;
     return seconds > 0 ? int(std::floor(seconds * av_q2d(rate))) : 0;
+}
+
+// swscale converts rows in blocks of up to 16 pixels: into a row that is not a multiple of 64
+// bytes long it writes past the row's end, or stops short and leaves its last pixels as they
+// were. FFmpeg's own frames pad their rows to 64 bytes.
+constexpr qsizetype rowAlignment = 64;
+
+// An RGB32 picture that swscale can write whole, in place.
+QImage convertiblePicture(int width, int height) {
+    const qsizetype stride =
+        (qsizetype(width) * 4 + rowAlignment - 1) / rowAlignment * rowAlignment;
+    void* pixels = std::aligned_alloc(rowAlignment, size_t(stride * height));
+    if (!pixels)
+        return QImage();
+    return QImage(
+        static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32,
+        [](void* p) { std::free(p); }, pixels);
+}
+
+bool convertibleInPlace(const QImage& picture, QSize size) {
+    return picture.size() == size && picture.format() == QImage::Format_RGB32 &&
+           picture.bytesPerLine() % rowAlignment == 0 && picture.isDetached();
 }
 
 } // namespace
@@ -101,11 +125,20 @@ VideoDecoder::VideoDecoder(const QString& path) {
         avi ? av_inv_q(stream->time_base) : av_guess_frame_rate(format, stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0)
         throw failure(QStringLiteral("its frame rate is not known"));
-    const int frames = avi ? AviFrameIndex::complete(stream, path, intraOnly_)
-                           : declaredFrames(format, stream, rate);
+    int frames = 0;
+    if (avi) {
+        const AviFrameIndex::Frames found = AviFrameIndex::complete(stream, path, intraOnly_);
+        startPts_ = found.first;
+        frames = found.count;
+    } else {
+        frames = declaredFrames(format, stream, rate);
+    }
     if (frames <= 0)
         throw failure(QStringLiteral("it holds no frames"));
     timing_ = FrameTiming(rate.num, rate.den, frames);
+    // Positions are 32-bit milliseconds, as the window's track bar takes them.
+    if (timing_.lengthMs() > std::numeric_limits<int>::max())
+        throw failure(QStringLiteral("it lasts more than 24 days"));
     dib_ = DibFrameReader::open(path, format, stream);
 }
 
@@ -204,8 +237,10 @@ int VideoDecoder::frameOf(const AVFrame* frame) const {
 void VideoDecoder::convert(const AVFrame* frame, QImage& picture) {
     const int width = frame->width;
     const int height = frame->height;
-    if (picture.size() != QSize(width, height) || picture.format() != QImage::Format_RGB32)
-        picture = QImage(width, height, QImage::Format_RGB32);
+    if (!convertibleInPlace(picture, QSize(width, height)))
+        picture = convertiblePicture(width, height);
+    if (picture.isNull())
+        return;
     // 24-bit BGR, FFmpeg's most common uncompressed frame, is libyuv's RGB24; a bottom-up frame
     // comes with a negative line size, which libyuv walks as it stands.
     if (frame->format == AV_PIX_FMT_BGR24 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {

@@ -37,9 +37,10 @@ public:
     QSize size() const { return size_; }
     const FrameTiming& timing() const { return timing_; }
 
-    // Decodes frame into picture, reusing the picture's pixels when they have the right size and
-    // are not shared. Returns the number of the frame given: frame itself, a later one only when
-    // the file lacks it, or -1 when nothing can be read (a read error, a file that shrank).
+    // Decodes frame into picture, reusing the picture's pixels when it is one that decode made,
+    // of the right size and not shared. Returns the number of the frame given: frame itself, a
+    // later one only when the file lacks it, or -1 when nothing can be read (a read error, a file
+    // that shrank).
     int decode(int frame, QImage& picture);
     // Called with rows [first, end) of a picture of size() once they hold their pixels.
     using RowsDone = std::function<void(const PixelRows& picture, int first, int end)>;

@@ -1,0 +1,60 @@
+#include "player/media/FramePool.h"
+#include "player/media/MediaError.h"
+#include "player/media/VideoDecoder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdarg>
+#include <cstdint>
+#include <limits>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+// FFmpeg's complaints about the damage are expected, and would slow the runs down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    av_log_set_callback([](void*, int, const char*, va_list) {});
+    return 0;
+}
+
+// Any bytes as a video file, read the way the player reads it: opened, its frame index completed
+// from its chunks, the first frames decoded in turn, then seeks to the end, the middle and back.
+// A reason or frames, never a crash; times in order; a frame given is the one asked for or a
+// later one.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clip.avi"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    try {
+        VideoDecoder decoder(path);
+        const FrameTiming& timing = decoder.timing();
+        const int count = timing.frameCount();
+        if (count <= 0 || decoder.size().isEmpty())
+            __builtin_trap();
+        // The times the window and the playback clock take from it.
+        const qint64 length = timing.lengthMs();
+        const int last = timing.frameAt(length);
+        if (length < 0 || length > std::numeric_limits<int>::max() || last < 0 || last >= count ||
+            timing.startOf(last) > length ||
+            timing.startMicros(count - 1) < timing.startMicros(count / 2))
+            __builtin_trap();
+        FramePool pool;
+        for (const int frame : {0, 1, 2, count - 1, count / 2, 0}) {
+            if (frame >= count)
+                continue;
+            QImage picture = pool.take(decoder.size());
+            const int given = decoder.decode(frame, picture);
+            if (given >= 0 && (given < frame || picture.format() != QImage::Format_RGB32))
+                __builtin_trap();
+            pool.give(picture);
+        }
+    } catch (const MediaError&) {
+    }
+    return 0;
+}
