@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 ReviewScene::ReviewScene(QObject* parent)
     : QGraphicsScene(parent)
@@ -98,37 +99,57 @@ QImage ReviewScene::renderWithObjects() {
     const QImage& source = picture();
     if (source.isNull())
         return {};
-    // The objects are drawn onto a copy of the picture; the picture itself is not drawn again.
     const QImage::Format format =
         source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage result = source.convertToFormat(format);
-    if (result.isNull() || objects_.empty())
+    if (objects_.empty())
+        return source.convertToFormat(format);
+    // The objects are drawn onto a copy of the picture; the picture itself is not drawn again.
+    const QImage picture = source.convertToFormat(format); // shares source when alike
+    QImage result(picture.size(), format);
+    if (result.isNull())
         return result;
     // Typing ends: its frame and cursor belong on screen, not in the file.
     for (ReviewObject* object : objects_)
         object->finishEditing();
-    // Painted on a thread of Qt's own pool: from there Qt does not split each large fill over
-    // the pool, which for a few dozen lines and labels costs far more than it gains. The GUI
-    // thread waits meanwhile, so nothing else touches the objects.
-    QSemaphore done;
-    QThreadPool::globalInstance()->start([&] {
-        paintObjects(result);
-        done.release();
-    });
-    done.acquire();
-    return result;
-}
-
-void ReviewScene::paintObjects(QImage& target) const {
-    QPainter painter(&target);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
     // Each object paints straight onto the copy, in stacking order, unselected: no view's cache
     // and no selection mark reaches the file.
     std::vector<ReviewObject*> stacked = objects_;
     std::stable_sort(
         stacked.begin(), stacked.end(),
         [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
+    // The copy of a large picture costs as much as the painting and divides cleanly by rows:
+    // it is made in bands on Qt's pool. The objects are then painted on one thread of that pool,
+    // from where Qt does not split each fill over the pool again; painting them from several
+    // threads at once would share their text layouts. The GUI thread waits meanwhile, so nothing
+    // else touches the objects.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int bands = std::clamp(std::min(pool->maxThreadCount(), result.height() / 64), 1, 8);
+    uchar* const bits = result.bits(); // detached once, here, not from the threads
+    const size_t rowBytes = size_t(result.width()) * 4;
+    QSemaphore copied;
+    for (int i = 0; i < bands; ++i) {
+        const int top = result.height() * i / bands;
+        const int bottom = result.height() * (i + 1) / bands;
+        pool->start([&, top, bottom] {
+            for (int y = top; y < bottom; ++y)
+                std::memcpy(bits + y * result.bytesPerLine(), picture.constScanLine(y), rowBytes);
+            copied.release();
+        });
+    }
+    copied.acquire(bands);
+    QSemaphore painted;
+    pool->start([&] {
+        paintObjects(result, stacked);
+        painted.release();
+    });
+    painted.acquire();
+    return result;
+}
+
+void ReviewScene::paintObjects(QImage& target, const std::vector<ReviewObject*>& stacked) {
+    QPainter painter(&target);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     for (ReviewObject* object : stacked)
         paintTree(painter, object);
 }

@@ -54,8 +54,8 @@ signals:
     void objectsChanged();
 
 private:
-    // Paints every object onto target, which holds the picture.
-    void paintObjects(QImage& target) const;
+    // Paints the objects onto target, which holds the picture, in the order given.
+    static void paintObjects(QImage& target, const std::vector<ReviewObject*>& stacked);
     // Paints item and its children onto painter in scene coordinates.
     static void paintTree(QPainter& painter, QGraphicsItem* item);
 
