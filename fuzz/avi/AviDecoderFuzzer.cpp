@@ -1,8 +1,8 @@
 #include "player/media/FramePool.h"
 #include "player/media/MediaError.h"
 #include "player/media/VideoDecoder.h"
+#include "support/FuzzFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdarg>
 #include <cstdint>
@@ -25,12 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clip.avi"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!writeFuzzFile(path, data, size))
+        return 0;
     try {
         VideoDecoder decoder(path);
         const FrameTiming& timing = decoder.timing();

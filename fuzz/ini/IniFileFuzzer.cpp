@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
+#include "support/FuzzFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 
@@ -8,12 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!writeFuzzFile(path, data, size))
+        return 0;
     IniFile ini(path);
     for (const char* section : {"video", "system", "Resource"})
         for (const char* key : {"width", "Angle", "Show_Date", "Language", "1", "100"}) {

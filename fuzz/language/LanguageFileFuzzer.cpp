@@ -1,7 +1,7 @@
 #include "i18n/Langchoice.h"
+#include "support/FuzzFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 
@@ -12,12 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool made = QDir(dir.path()).mkpath(QStringLiteral("Language"));
     if (!made)
         return 0;
-    {
-        QFile f(dir.filePath(QStringLiteral("Language/Fuzz.ini")));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!writeFuzzFile(dir.filePath(QStringLiteral("Language/Fuzz.ini")), data, size))
+        return 0;
     const int loaded = LoadLngFile(dir.path() + QLatin1Char('/'), QStringLiteral("Fuzz"));
     if (LngTable.size() != LanguageKeyCount)
         __builtin_trap();

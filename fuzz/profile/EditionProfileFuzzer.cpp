@@ -1,6 +1,6 @@
 #include "app/EditionProfile.h"
+#include "support/FuzzFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
@@ -9,12 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.dat"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!writeFuzzFile(path, data, size))
+        return 0;
     EditionProfile profile;
     if (ReadProfile(path, profile) != 1)
         __builtin_trap();

@@ -1,6 +1,6 @@
 #include "library/stores/ThumbnailStore.h"
+#include "support/FuzzFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 
@@ -9,12 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mv.db"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    if (!writeFuzzFile(path, data, size))
+        return 0;
     const ThumbnailStore::Reading reading = ThumbnailStore::read(path);
     if (reading.status != ThumbnailStore::Status::Loaded) {
         if (!reading.entries.isEmpty())
