@@ -26,6 +26,7 @@ struct ReviewHandover {
     // and the dialogs Save asks through (without them, the real file dialogs).
     ListCommands* commands = nullptr;
     MediaDialogs* dialogs = nullptr;
-    // Asks where to save the measurements table; without it, the real file dialog.
-    std::function<QString(QWidget* parent)> measurementsFile;
+    // Asks where to save the measurements table, opening on proposed (a folder and name); without
+    // it, the real file dialog.
+    std::function<QString(QWidget* parent, const QString& proposed)> measurementsFile;
 };

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -139,11 +140,8 @@ void TPrvWnd::FormCreate() {
 
 void TPrvWnd::setUpTools() {
     const TPrvWndUi& c = ui_;
-    const int unit = c.UnitSelector->currentIndex();
-    if (unit != MeasureUnits::Pixels)
-        scene_->setMeasureScale(MeasureUnits::scaleFor(
-            c.ScaleEdit->value(), unit, scene_->picture().height(), handover_.calibration));
-    drawing_.unit = unit;
+    drawing_.unit = c.UnitSelector->currentIndex();
+    ScaleEditChange();
     drawing_.style.colour = c.PenColorSelect->colour();
     drawing_.style.textBackground = false;
     drawing_.style.textBorder = false;
@@ -223,8 +221,11 @@ void TPrvWnd::UnitSelectorChange(int index) {
 }
 
 void TPrvWnd::ScaleEditChange() {
-    scene_->setMeasureScale(MeasureUnits::scaleFor(
-        ui_.ScaleEdit->value(), drawing_.unit, scene_->picture().height(), handover_.calibration));
+    // Pixels and the calibrated units each keep their own scale, so that objects drawn in one
+    // keep their readings while new ones are drawn in another.
+    scene_->setMeasureScales(MeasureUnits::scalesAt(ui_.ScaleEdit->value(),
+                                                    scene_->picture().height(),
+                                                    handover_.calibration));
 }
 
 void TPrvWnd::UndoBtnClick() {
@@ -239,10 +240,15 @@ void TPrvWnd::CopyMeasurementsClick() {
 }
 
 void TPrvWnd::SaveMeasurementsClick() {
-    const QString path = handover_.measurementsFile
-                             ? handover_.measurementsFile(this)
-                             : QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                            QStringLiteral("CSV File (*.csv)"));
+    // Beside the photo, under its name: the table belongs to that picture.
+    const QString photo =
+        handover_.commands ? handover_.commands->proposedPhotoPath() : QString();
+    const QFileInfo photoFile(photo);
+    const QString proposed =
+        photo.isEmpty() ? QString()
+                        : photoFile.dir().filePath(photoFile.completeBaseName() + QStringLiteral(".csv"));
+    const QString path = handover_.measurementsFile ? handover_.measurementsFile(this, proposed)
+                                                    : askMeasurementsFile(proposed);
     if (path.isEmpty())
         return;
     QString why;
@@ -250,6 +256,17 @@ void TPrvWnd::SaveMeasurementsClick() {
         return;
     ErrorReporter::report(QStringLiteral("The measurements could not be saved as \"%1\".\n%2")
                               .arg(QDir::toNativeSeparators(path), why));
+}
+
+QString TPrvWnd::askMeasurementsFile(const QString& proposed) {
+    QFileDialog dialog(this, QString(), proposed, QStringLiteral("CSV File (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (!proposed.isEmpty())
+        dialog.selectFile(QFileInfo(proposed).fileName());
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().constFirst()
+               : QString();
 }
 
 void TPrvWnd::LoadLngStrings() {

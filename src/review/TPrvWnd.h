@@ -90,6 +90,8 @@ private:
     // The tools' set-up at creation: scale, unit, template, undo list, font.
     void setUpTools();
     void chooseTool(const char* button);
+    // The file dialog for the measurements table; empty when cancelled.
+    QString askMeasurementsFile(const QString& proposed);
     QRect designPlace() const;
     // A single frame keeps the window at fixedSize.
     void setBorderStyle(BorderStyle style, QSize fixedSize = QSize());

@@ -37,7 +37,7 @@ struct Drawing {
         picture.fill(QColor(128, 128, 128));
         ReviewHandover given = handoverOf(picture);
         given.calibration = calibration;
-        given.measurementsFile = [this](QWidget*) {
+        given.measurementsFile = [this](QWidget*, const QString&) {
             return tableFile;
         };
         window = std::make_unique<TPrvWnd>(given);
@@ -124,15 +124,18 @@ TEST(MeasuringTools, TheRulerReadsInTheCalibratedUnitAndRelabelsOnAMagnification
     EXPECT_EQ(second->label(), "0.14 cm");
     EXPECT_EQ(first->label(), "1.41 mm"); // keeps the unit it was drawn in
 
-    // Pixels: the view's one scale becomes the magnification, for every ruler.
+    // Pixels read with the magnification itself; the calibrated rulers keep their scale.
     d.ui().UnitSelector->setCurrentIndex(0);
     d.drag(QPointF(100, 300), QPointF(200, 300));
     auto* third = d.object<RulerObject>(2);
     EXPECT_EQ(third->label(), "3600.00 pixels");
-    EXPECT_EQ(first->label(), "304.80 mm");
+    EXPECT_EQ(first->label(), "1.41 mm");
     d.typeMagnification("2");
     EXPECT_EQ(third->label(), "200.00 pixels");
-    EXPECT_EQ(first->label(), "16.93 mm");
+    EXPECT_EQ(first->label(), "3.61 mm"); // V(2) = 2.345
+    d.ui().UnitSelector->setCurrentIndex(5); // back to mm: nothing drawn changes
+    EXPECT_EQ(third->label(), "200.00 pixels");
+    EXPECT_EQ(first->label(), "3.61 mm");
 }
 
 TEST(MeasuringTools, TheMagnificationHoldsItsRange) {
@@ -260,7 +263,7 @@ TEST(MeasuringTools, TheMeasurementsTableFollowsDrawingUndoAndUnits) {
     d.drag(QPointF(100, 100), QPointF(200, 100));
     d.choose(d.ui().MeCircle);
     d.drag(QPointF(300, 300), QPointF(400, 300));
-    // In pixels the view's scale is the magnification (1): the mm objects read 100 × 25.4 / 300.
+    // A ruler in pixels beside them; the mm objects keep their calibrated reading (M = 1).
     d.ui().UnitSelector->setCurrentIndex(0);
     d.choose(d.ui().MeLine);
     d.drag(QPointF(100, 400), QPointF(150, 400));
@@ -268,8 +271,8 @@ TEST(MeasuringTools, TheMeasurementsTableFollowsDrawingUndoAndUnits) {
     d.window->CopyMeasurementsClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               "#\tTool\tLength\tRadius\tCircumference\tArea\tAngle\tUnit\n"
-              "1\tRuler\t8.4667\t\t\t\t\tmm\n"
-              "2\tRadius circle\t\t8.4667\t53.1976\t225.2033\t\tmm\n"
+              "1\tRuler\t3.7840\t\t\t\t\tmm\n"
+              "2\tRadius circle\t\t3.7840\t23.7755\t44.9830\t\tmm\n"
               "3\tRuler\t50.0000\t\t\t\t\tpixels\n")
         << qPrintable(QGuiApplication::clipboard()->text());
 
@@ -283,8 +286,8 @@ TEST(MeasuringTools, TheMeasurementsTableFollowsDrawingUndoAndUnits) {
     QFile file(d.tableFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "#,Tool,Length,Radius,Circumference,Area,Angle,Unit\r\n"
-                              "1,Ruler,8.4667,,,,,mm\r\n"
-                              "2,Radius circle,,8.4667,53.1976,225.2033,,mm\r\n");
+                              "1,Ruler,3.7840,,,,,mm\r\n"
+                              "2,Radius circle,,3.7840,23.7755,44.9830,,mm\r\n");
 }
 
 TEST(MeasuringTools, SaveWritesEveryKindOfObject) {

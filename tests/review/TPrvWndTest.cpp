@@ -244,3 +244,23 @@ TEST(TPrvWnd, CopyPutsTheStoredPhotoOnTheClipboardWithoutTheObjects) {
     EXPECT_LT(middle.red(), 40);
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("image/bmp"));
 }
+
+TEST(TPrvWnd, TheMeasurementsTableIsOfferedBesideThePhotoUnderItsName) {
+    MediaRig rig;
+    rig.addPhoto("a");
+    const QString b = rig.addPhoto("b.2");
+    rig.library->preview().MView1MouseMove(1);
+    ReviewHandover given = handoverOf(rig.library->preview().picture());
+    given.commands = &rig.library->commands();
+    given.dialogs = &rig.library->dialogs();
+    QString offered;
+    given.measurementsFile = [&](QWidget*, const QString& proposed) {
+        offered = proposed;
+        return QString(); // cancelled: nothing is written
+    };
+    TPrvWnd window(given);
+    window.SaveMeasurementsClick();
+    EXPECT_EQ(QFileInfo(offered).absoluteFilePath(),
+              QFileInfo(b).absoluteDir().filePath("b.2.csv"));
+    EXPECT_FALSE(QFileInfo::exists(offered));
+}

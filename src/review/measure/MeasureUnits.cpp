@@ -63,6 +63,11 @@ std::optional<double> scaleFor(int magnification, int unit, int pictureHeight,
     return std::isfinite(scale) ? std::optional<double>(scale) : std::nullopt;
 }
 
+Scales scalesAt(int magnification, int pictureHeight, const Calibration& calibration) {
+    return {double(magnification),
+            scaleFor(magnification, Millimetres, pictureHeight, calibration)};
+}
+
 Reading readingFor(int objectUnit, std::optional<double> scale) {
     if (!scale)
         return {1.0, Pixels};

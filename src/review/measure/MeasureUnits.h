@@ -29,6 +29,20 @@ double factor(int unit);
 std::optional<double> scaleFor(int magnification, int unit, int pictureHeight,
                                const Calibration& calibration);
 
+// The view's scales at one magnification: the one lengths in pixels read with (the
+// magnification itself) and the calibrated one of every other unit (none where undefined).
+// Each measuring object reads with the scale of its own unit, so that an earlier ruler keeps
+// its reading when the user switches between pixels and a calibrated unit.
+struct Scales {
+    double pixels = 1.0;
+    std::optional<double> calibrated;
+
+    std::optional<double> forUnit(int unit) const {
+        return unit == Pixels ? std::optional<double>(pixels) : calibrated;
+    }
+};
+Scales scalesAt(int magnification, int pictureHeight, const Calibration& calibration);
+
 // How one measuring object reads: a picture length times perPixel, in unit. Without a defined
 // scale it reads in plain pixels.
 struct Reading {
@@ -36,6 +50,9 @@ struct Reading {
     int unit;
 };
 Reading readingFor(int objectUnit, std::optional<double> scale);
+inline Reading readingFor(int objectUnit, const Scales& scales) {
+    return readingFor(objectUnit, scales.forUnit(objectUnit));
+}
 
 // A number as labels show it: two decimals, a full stop.
 QString labelNumber(double value);

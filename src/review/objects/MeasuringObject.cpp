@@ -9,16 +9,14 @@ MeasuringObject::MeasuringObject(const ObjectStyle& style, int unit, qreal label
     , labelPixels_(labelPixels)
     , reading_(MeasureUnits::readingFor(unit, std::nullopt)) {}
 
-void MeasuringObject::relabel(std::optional<double> scale) {
-    scale_ = scale;
-    reading_ = MeasureUnits::readingFor(unit_, scale);
+void MeasuringObject::relabel(const MeasureUnits::Scales& scales) {
+    reading_ = MeasureUnits::readingFor(unit_, scales);
     readingChanged();
     fitLabels();
     update();
 }
 
 void MeasuringObject::copyReadingTo(MeasuringObject& other) const {
-    other.scale_ = scale_;
     other.reading_ = reading_;
     other.roomCharacters_ = roomCharacters_;
 }

@@ -6,14 +6,14 @@
 #include <QString>
 
 // An object that measures: it keeps the unit that was current when it was drawn and reads its
-// lengths with the view's scale, relabelling when that changes. Labels are drawn in the pen's
+// lengths with the view's scale for that unit, relabelling when the scales change. Labels are drawn in the pen's
 // colour with a font sized in picture pixels.
 class MeasuringObject : public ReviewObject {
 public:
     MeasuringObject(const ObjectStyle& style, int unit, qreal labelPixels);
 
     int unit() const { return unit_; }
-    void relabel(std::optional<double> scale) override;
+    void relabel(const MeasureUnits::Scales& scales) override;
 
 protected:
     // A picture length in the unit the object reads in.
@@ -42,6 +42,5 @@ private:
     int unit_;
     qreal labelPixels_;
     int roomCharacters_ = 14;
-    std::optional<double> scale_;
     MeasureUnits::Reading reading_{1.0, MeasureUnits::Pixels};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "review/measure/MeasureUnits.h"
 #include "review/measure/Measurement.h"
 #include "review/objects/ObjectStyle.h"
 
@@ -25,8 +26,8 @@ public:
 
     // What a measuring object measures, one entry per labelled length (none for annotations).
     virtual std::vector<Measurement> measurements() const { return {}; }
-    // The view's scale changed (none: undefined); a measuring object labels itself anew.
-    virtual void relabel(std::optional<double>) {}
+    // The view's scales changed; a measuring object labels itself anew.
+    virtual void relabel(const MeasureUnits::Scales&) {}
 
     // The user chose a font; the text being typed, if this is it, takes it.
     virtual void fontChosen(const QFont&) {}

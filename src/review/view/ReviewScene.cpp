@@ -35,10 +35,10 @@ QRectF ReviewScene::pictureRect() const {
     return picture_->boundingRect();
 }
 
-void ReviewScene::setMeasureScale(std::optional<double> scale) {
-    measureScale_ = scale;
+void ReviewScene::setMeasureScales(const MeasureUnits::Scales& scales) {
+    measureScales_ = scales;
     for (ReviewObject* object : objects_)
-        object->relabel(scale);
+        object->relabel(scales);
 }
 
 qreal ReviewScene::labelPixels() const {
@@ -55,7 +55,7 @@ std::vector<Measurement> ReviewScene::measurements() const {
 
 ReviewObject* ReviewScene::addObject(std::unique_ptr<ReviewObject> object) {
     ReviewObject* item = object.release();
-    item->relabel(measureScale_);
+    item->relabel(measureScales_);
     addItem(item);
     objects_.push_back(item);
     emit objectsChanged();
@@ -88,7 +88,7 @@ void ReviewScene::restore(const ObjectState& state) {
     objects_.clear();
     for (const auto& saved : state) {
         ReviewObject* item = saved->clone().release();
-        item->relabel(measureScale_);
+        item->relabel(measureScales_);
         addItem(item);
         objects_.push_back(item);
     }

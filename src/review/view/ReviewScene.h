@@ -32,10 +32,10 @@ public:
     // Removes the object from the scene and deletes it.
     void deleteObject(ReviewObject* object);
 
-    // The measuring scale of the view (none while it is undefined); setting it relabels every
-    // measuring object, and each object added or restored is labelled with it.
-    std::optional<double> measureScale() const { return measureScale_; }
-    void setMeasureScale(std::optional<double> scale);
+    // The measuring scales of the view; setting them relabels every measuring object, and each
+    // object added or restored is labelled with them.
+    const MeasureUnits::Scales& measureScales() const { return measureScales_; }
+    void setMeasureScales(const MeasureUnits::Scales& scales);
     // The height of label text in picture pixels, to suit the picture's size.
     qreal labelPixels() const;
     // What every measuring object measures, in drawing order.
@@ -61,5 +61,5 @@ private:
 
     PictureItem* picture_;
     std::vector<ReviewObject*> objects_;
-    std::optional<double> measureScale_ = 1.0;
+    MeasureUnits::Scales measureScales_;
 };
