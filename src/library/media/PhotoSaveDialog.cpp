@@ -1,5 +1,7 @@
 #include "library/media/PhotoSaveDialog.h"
 
+#include "i18n/Langchoice.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +14,14 @@
 
 namespace {
 constexpr QSize previewBox(220, 165);
+constexpr int QualityKey = 79;
+
+// The label of the quality setting in the current language; English while none is loaded.
+QString qualityLabel() {
+    if (LngTable.size() >= QualityKey && !LngEntry(QualityKey).isEmpty())
+        return LngEntry(QualityKey);
+    return QStringLiteral("Quality");
+}
 } // namespace
 
 QStringList PhotoSaveDialog::nameFilters() {
@@ -50,7 +60,8 @@ PhotoSaveDialog::PhotoSaveDialog(const QImage& picture, int jpegQuality, QWidget
     size_->setAlignment(Qt::AlignCenter);
     column->addWidget(size_);
 
-    auto* options = new QGroupBox(tr("JPEG"), panel);
+    // A format's name, the same in every language.
+    auto* options = new QGroupBox(QStringLiteral("JPEG"), panel);
     options->setObjectName(QStringLiteral("JpegOptions"));
     auto* row = new QHBoxLayout;
     quality_ = new QSpinBox(options);
@@ -62,7 +73,7 @@ PhotoSaveDialog::PhotoSaveDialog(const QImage& picture, int jpegQuality, QWidget
     row->addWidget(qualitySlider_, 1);
     row->addWidget(quality_);
     auto* form = new QFormLayout(options);
-    form->addRow(tr("Quality"), row);
+    form->addRow(qualityLabel(), row);
     column->addWidget(options);
     column->addStretch(1);
     connect(quality_, &QSpinBox::valueChanged, qualitySlider_, &QSlider::setValue);

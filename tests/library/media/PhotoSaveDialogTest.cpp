@@ -1,5 +1,6 @@
 #include "library/media/PhotoSaveDialog.h"
 
+#include "i18n/Langchoice.h"
 #include "library/media/ImportFilters.h"
 
 #include <QComboBox>
@@ -44,6 +45,22 @@ TEST(PhotoSaveDialog, OffersJpegQualityAndCompletesNamesByTheChosenType) {
     ASSERT_EQ(dialog.selectedFiles().size(), 1);
     EXPECT_TRUE(dialog.selectedFiles().at(0).endsWith("/shot.bmp"))
         << qPrintable(dialog.selectedFiles().at(0));
+}
+
+TEST(PhotoSaveDialog, NamesTheQualityInTheCurrentLanguage) {
+    const QStringList kept = LngTable;
+    const auto labels = [](const PhotoSaveDialog& dialog) {
+        QStringList texts;
+        for (const QLabel* label : dialog.findChild<QGroupBox*>("JpegOptions")->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    LngTable.clear(); // no language loaded yet
+    EXPECT_EQ(labels(PhotoSaveDialog(QImage(), 80)), QStringList{"Quality"});
+    LngTable = QStringList(LanguageKeyCount, QString());
+    LngTable[79 - 1] = QStringLiteral("Qualität");
+    EXPECT_EQ(labels(PhotoSaveDialog(QImage(), 80)), QStringList{"Qualität"});
+    LngTable = kept;
 }
 
 TEST(ImportFilters, ShowTheirDescriptionsInOrder) {
