@@ -223,9 +223,8 @@ void TPrvWnd::UnitSelectorChange(int index) {
 void TPrvWnd::ScaleEditChange() {
     // Pixels and the calibrated units each keep their own scale, so that objects drawn in one
     // keep their readings while new ones are drawn in another.
-    scene_->setMeasureScales(MeasureUnits::scalesAt(ui_.ScaleEdit->value(),
-                                                    scene_->picture().height(),
-                                                    handover_.calibration));
+    scene_->setMeasureScales(MeasureUnits::scalesAt(
+        ui_.ScaleEdit->value(), scene_->picture().height(), handover_.calibration));
 }
 
 void TPrvWnd::UndoBtnClick() {
@@ -241,12 +240,12 @@ void TPrvWnd::CopyMeasurementsClick() {
 
 void TPrvWnd::SaveMeasurementsClick() {
     // Beside the photo, under its name: the table belongs to that picture.
-    const QString photo =
-        handover_.commands ? handover_.commands->proposedPhotoPath() : QString();
+    const QString photo = handover_.commands ? handover_.commands->proposedPhotoPath() : QString();
     const QFileInfo photoFile(photo);
     const QString proposed =
-        photo.isEmpty() ? QString()
-                        : photoFile.dir().filePath(photoFile.completeBaseName() + QStringLiteral(".csv"));
+        photo.isEmpty()
+            ? QString()
+            : photoFile.dir().filePath(photoFile.completeBaseName() + QStringLiteral(".csv"));
     const QString path = handover_.measurementsFile ? handover_.measurementsFile(this, proposed)
                                                     : askMeasurementsFile(proposed);
     if (path.isEmpty())

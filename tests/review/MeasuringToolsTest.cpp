@@ -132,7 +132,7 @@ TEST(MeasuringTools, TheRulerReadsInTheCalibratedUnitAndRelabelsOnAMagnification
     EXPECT_EQ(first->label(), "1.41 mm");
     d.typeMagnification("2");
     EXPECT_EQ(third->label(), "200.00 pixels");
-    EXPECT_EQ(first->label(), "3.61 mm"); // V(2) = 2.345
+    EXPECT_EQ(first->label(), "3.61 mm");    // V(2) = 2.345
     d.ui().UnitSelector->setCurrentIndex(5); // back to mm: nothing drawn changes
     EXPECT_EQ(third->label(), "200.00 pixels");
     EXPECT_EQ(first->label(), "3.61 mm");

@@ -51,7 +51,8 @@ TEST(PhotoSaveDialog, NamesTheQualityInTheCurrentLanguage) {
     const QStringList kept = LngTable;
     const auto labels = [](const PhotoSaveDialog& dialog) {
         QStringList texts;
-        for (const QLabel* label : dialog.findChild<QGroupBox*>("JpegOptions")->findChildren<QLabel*>())
+        for (const QLabel* label :
+             dialog.findChild<QGroupBox*>("JpegOptions")->findChildren<QLabel*>())
             texts << label->text();
         return texts;
     };
