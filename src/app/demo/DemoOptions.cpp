@@ -65,13 +65,19 @@ DemoOptions DemoOptions::parse(const QStringList& arguments) {
         d.formats.clear();
         for (const QString& item : parser.value(formats).split(u',', Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch m = size.match(item.trimmed());
-            if (!m.hasMatch() || m.captured(1).toInt() <= 0 || m.captured(2).toInt() <= 0) {
+            const int width = m.captured(1).toInt(), height = m.captured(2).toInt();
+            if (!m.hasMatch() || width <= 0 || height <= 0 || width > MaximumSide ||
+                height > MaximumSide) {
                 options.error = QStringLiteral("Not a frame size: %1").arg(item);
                 return options;
             }
-            const double fps = m.captured(3).isEmpty() ? 30.0 : m.captured(3).toDouble();
-            d.formats.append(VideoFormat::fixed(QStringLiteral("RGB24"), m.captured(1).toInt(),
-                                                m.captured(2).toInt(), fps));
+            const int fps = m.captured(3).isEmpty() ? 30 : m.captured(3).toInt();
+            if (fps <= 0 || fps > MaximumRate) {
+                options.error = QStringLiteral("Not a frame rate: %1").arg(item);
+                return options;
+            }
+            d.formats.append(
+                VideoFormat::fixed(QStringLiteral("RGB24"), width, height, double(fps)));
         }
         if (d.formats.isEmpty())
             options.error = QStringLiteral("No frame sizes given");
