@@ -1,6 +1,7 @@
 #include "review/view/ReviewScene.h"
 
 #include "review/objects/ReviewObject.h"
+#include "review/view/ObjectBands.h"
 #include "review/view/PictureItem.h"
 
 #include <QPainter>
@@ -8,8 +9,56 @@
 #include <QStyleOptionGraphicsItem>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// One item of an object as the saved copy gets it.
+struct PaintedItem {
+    QGraphicsItem* item;
+    QTransform transform; // to the scene
+    QRectF bounds;        // the item's own
+};
+
+// Adds item and its visible children, in painting order, to items; returns the scene area they
+// cover.
+QRectF collectTree(QGraphicsItem* item, std::vector<PaintedItem>& items) {
+    if (!item->isVisible())
+        return {};
+    const PaintedItem& painted =
+        items.emplace_back(PaintedItem{item, item->sceneTransform(), item->boundingRect()});
+    QRectF area = painted.transform.mapRect(painted.bounds);
+    for (QGraphicsItem* child : item->childItems())
+        area |= collectTree(child, items);
+    return area;
+}
+
+// Paints the objects of band, in stacking order, onto the pixels of picture, which it shares
+// with the other bands: through a picture of its own over those pixels, since a painter belongs
+// to one picture at a time, and kept to the band's rows.
+void paintBand(const QImage& picture, uchar* bits, const ObjectBands::Band& band,
+               const std::vector<std::vector<PaintedItem>>& drawn) {
+    QImage shared(bits, picture.width(), picture.height(), picture.bytesPerLine(),
+                  picture.format());
+    QPainter painter(&shared);
+    painter.setClipRect(QRect(0, band.top, picture.width(), band.bottom - band.top));
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    for (const int i : band.objects) {
+        for (const PaintedItem& painted : drawn[i]) {
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = painted.bounds;
+            painter.save();
+            painter.setTransform(painted.transform);
+            painted.item->paint(&painter, &option, nullptr);
+            painter.restore();
+        }
+    }
+}
+
+} // namespace
 
 ReviewScene::ReviewScene(QObject* parent)
     : QGraphicsScene(parent)
@@ -117,52 +166,49 @@ QImage ReviewScene::renderWithObjects() {
     std::stable_sort(
         stacked.begin(), stacked.end(),
         [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
-    // The copy of a large picture costs as much as the painting and divides cleanly by rows:
-    // it is made in bands on Qt's pool. The objects are then painted on one thread of that pool,
-    // from where Qt does not split each fill over the pool again; painting them from several
-    // threads at once would share their text layouts. The GUI thread waits meanwhile, so nothing
+    // Where each object paints is worked out here, on the GUI thread, so that the pool threads
+    // only paint: no transform or bounds an item keeps is made from two threads.
+    std::vector<std::vector<PaintedItem>> drawn(stacked.size());
+    std::vector<ObjectBands::Rows> rows(stacked.size());
+    for (size_t i = 0; i < stacked.size(); ++i) {
+        const QRect area = collectTree(stacked[i], drawn[i]).toAlignedRect();
+        // A row to spare on each side for antialiasing that reaches past the bounds.
+        if (!area.isEmpty())
+            rows[i] = ObjectBands::Rows{area.top() - 1, area.bottom() + 2};
+    }
+    // The copy is made in runs of rows on Qt's pool; each band of objects is painted by the
+    // thread that copies its last run, so painting overlaps the copy of other rows. No object is
+    // painted from two threads and each thread paints only its own band's rows, so painting the
+    // bands at once shares no object state and no pixel. Painting on pool threads also keeps Qt
+    // from splitting each fill over the pool again. The GUI thread waits meanwhile, so nothing
     // else touches the objects.
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int bands = std::clamp(std::min(pool->maxThreadCount(), result.height() / 64), 1, 8);
+    const int longestRun = std::max(64, result.height() / std::clamp(pool->maxThreadCount(), 1, 8));
+    const ObjectBands plan(rows, result.height(), longestRun);
+    std::vector<std::atomic<int>> runsLeft(plan.bands().size());
+    for (size_t b = 0; b < runsLeft.size(); ++b)
+        runsLeft[b] = plan.bands()[b].runs;
     uchar* const bits = result.bits(); // detached once, here, not from the threads
     const size_t rowBytes = size_t(result.width()) * 4;
-    QSemaphore copied;
-    for (int i = 0; i < bands; ++i) {
-        const int top = result.height() * i / bands;
-        const int bottom = result.height() * (i + 1) / bands;
-        pool->start([&, top, bottom] {
-            for (int y = top; y < bottom; ++y)
+    QSemaphore done;
+    const auto start = [&](const ObjectBands::Run& run) {
+        pool->start([&, run] {
+            for (int y = run.top; y < run.bottom; ++y)
                 std::memcpy(bits + y * result.bytesPerLine(), picture.constScanLine(y), rowBytes);
-            copied.release();
+            if (run.band >= 0 && runsLeft[run.band].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                paintBand(result, bits, plan.bands()[run.band], drawn);
+            done.release();
         });
+    };
+    // The bands' rows first, so that their painting starts while the other rows are copied.
+    for (const ObjectBands::Run& run : plan.runs()) {
+        if (run.band >= 0)
+            start(run);
     }
-    copied.acquire(bands);
-    QSemaphore painted;
-    pool->start([&] {
-        paintObjects(result, stacked);
-        painted.release();
-    });
-    painted.acquire();
+    for (const ObjectBands::Run& run : plan.runs()) {
+        if (run.band < 0)
+            start(run);
+    }
+    done.acquire(int(plan.runs().size()));
     return result;
-}
-
-void ReviewScene::paintObjects(QImage& target, const std::vector<ReviewObject*>& stacked) {
-    QPainter painter(&target);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
-    for (ReviewObject* object : stacked)
-        paintTree(painter, object);
-}
-
-void ReviewScene::paintTree(QPainter& painter, QGraphicsItem* item) {
-    if (!item->isVisible())
-        return;
-    QStyleOptionGraphicsItem option;
-    option.exposedRect = item->boundingRect();
-    painter.save();
-    painter.setTransform(item->sceneTransform());
-    item->paint(&painter, &option, nullptr);
-    painter.restore();
-    for (QGraphicsItem* child : item->childItems())
-        paintTree(painter, child);
 }
