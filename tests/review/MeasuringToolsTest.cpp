@@ -349,15 +349,15 @@ TEST(MeasuringTools, SaveWritesEveryKindOfObject) {
     }
 }
 
-TEST(MeasuringTools, SaveGivesThePixelsOfOnePainterWhateverTheBandsOfObjects) {
+TEST(MeasuringTools, SaveGivesThePixelsOfOnePainterWhateverTheGroupsOfObjects) {
     Drawing d;
     const std::pair<QToolButton*, QRectF> drawn[] = {
-        // Rows that meet: one band.
+        // Areas that meet: one group.
         {d.ui().BtHand, {20, 20, 60, 40}},
         {d.ui().BtLine, {120, 20, 60, 40}},
         {d.ui().BtBox, {60, 40, 240, 100}},
         {d.ui().MeLine, {320, 30, 60, 40}},
-        // A band of its own, then a lone circle below it.
+        // Groups of their own, side by side.
         {d.ui().MeCircle, {470, 220, 40, 0}},
         {d.ui().MeCircleD, {40, 230, 80, 0}},
         {d.ui().MeMultiLine, {220, 330, 60, 40}},

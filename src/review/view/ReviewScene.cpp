@@ -1,7 +1,7 @@
 #include "review/view/ReviewScene.h"
 
 #include "review/objects/ReviewObject.h"
-#include "review/view/ObjectBands.h"
+#include "review/view/ObjectGroups.h"
 #include "review/view/PictureItem.h"
 
 #include <QPainter>
@@ -35,18 +35,18 @@ QRectF collectTree(QGraphicsItem* item, std::vector<PaintedItem>& items) {
     return area;
 }
 
-// Paints the objects of band, in stacking order, onto the pixels of picture, which it shares
-// with the other bands: through a picture of its own over those pixels, since a painter belongs
-// to one picture at a time, and kept to the band's rows.
-void paintBand(const QImage& picture, uchar* bits, const ObjectBands::Band& band,
-               const std::vector<std::vector<PaintedItem>>& drawn) {
+// Paints the objects of group, in stacking order, onto the pixels of picture, which it shares
+// with the other groups: through a picture of its own over those pixels, since a painter belongs
+// to one picture at a time, and kept to the group's area.
+void paintGroup(const QImage& picture, uchar* bits, const ObjectGroups::Group& group,
+                const std::vector<std::vector<PaintedItem>>& drawn) {
     QImage shared(bits, picture.width(), picture.height(), picture.bytesPerLine(),
                   picture.format());
     QPainter painter(&shared);
-    painter.setClipRect(QRect(0, band.top, picture.width(), band.bottom - band.top));
+    painter.setClipRect(group.area);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
-    for (const int i : band.objects) {
+    for (const int i : group.objects) {
         for (const PaintedItem& painted : drawn[i]) {
             QStyleOptionGraphicsItem option;
             option.exposedRect = painted.bounds;
@@ -169,46 +169,44 @@ QImage ReviewScene::renderWithObjects() {
     // Where each object paints is worked out here, on the GUI thread, so that the pool threads
     // only paint: no transform or bounds an item keeps is made from two threads.
     std::vector<std::vector<PaintedItem>> drawn(stacked.size());
-    std::vector<ObjectBands::Rows> rows(stacked.size());
+    std::vector<QRect> areas(stacked.size());
     for (size_t i = 0; i < stacked.size(); ++i) {
         const QRect area = collectTree(stacked[i], drawn[i]).toAlignedRect();
-        // A row to spare on each side for antialiasing that reaches past the bounds.
+        // A pixel to spare on each side for antialiasing that reaches past the bounds.
         if (!area.isEmpty())
-            rows[i] = ObjectBands::Rows{area.top() - 1, area.bottom() + 2};
+            areas[i] = area.adjusted(-1, -1, 1, 1);
     }
-    // The copy is made in runs of rows on Qt's pool; each band of objects is painted by the
-    // thread that copies its last run, so painting overlaps the copy of other rows. No object is
-    // painted from two threads and each thread paints only its own band's rows, so painting the
-    // bands at once shares no object state and no pixel. Painting on pool threads also keeps Qt
-    // from splitting each fill over the pool again. The GUI thread waits meanwhile, so nothing
-    // else touches the objects.
+    // The copy is made in runs of rows on Qt's pool; each group of objects is painted on the
+    // pool as soon as the rows it reaches are copied, while other rows are still being copied
+    // and other groups painted. No object is painted from two threads and each thread paints
+    // only inside its own group's area, so painting groups at once shares no object state and
+    // no pixel. Painting on pool threads also keeps Qt from splitting each fill over the pool
+    // again. The GUI thread waits meanwhile, so nothing else touches the objects.
     QThreadPool* pool = QThreadPool::globalInstance();
     const int longestRun = std::max(64, result.height() / std::clamp(pool->maxThreadCount(), 1, 8));
-    const ObjectBands plan(rows, result.height(), longestRun);
-    std::vector<std::atomic<int>> runsLeft(plan.bands().size());
-    for (size_t b = 0; b < runsLeft.size(); ++b)
-        runsLeft[b] = plan.bands()[b].runs;
+    const ObjectGroups plan(areas, result.size(), longestRun);
+    std::vector<std::atomic<int>> runsLeft(plan.groups().size());
+    for (size_t g = 0; g < runsLeft.size(); ++g)
+        runsLeft[g] = plan.groups()[g].runs;
     uchar* const bits = result.bits(); // detached once, here, not from the threads
     const size_t rowBytes = size_t(result.width()) * 4;
     QSemaphore done;
-    const auto start = [&](const ObjectBands::Run& run) {
-        pool->start([&, run] {
+    for (size_t r = 0; r < plan.runs().size(); ++r) {
+        pool->start([&, r] {
+            const ObjectGroups::Run& run = plan.runs()[r];
             for (int y = run.top; y < run.bottom; ++y)
                 std::memcpy(bits + y * result.bytesPerLine(), picture.constScanLine(y), rowBytes);
-            if (run.band >= 0 && runsLeft[run.band].fetch_sub(1, std::memory_order_acq_rel) == 1)
-                paintBand(result, bits, plan.bands()[run.band], drawn);
+            for (const int g : run.groups) {
+                if (runsLeft[g].fetch_sub(1, std::memory_order_acq_rel) != 1)
+                    continue;
+                pool->start([&, g] {
+                    paintGroup(result, bits, plan.groups()[g], drawn);
+                    done.release();
+                });
+            }
             done.release();
         });
-    };
-    // The bands' rows first, so that their painting starts while the other rows are copied.
-    for (const ObjectBands::Run& run : plan.runs()) {
-        if (run.band >= 0)
-            start(run);
     }
-    for (const ObjectBands::Run& run : plan.runs()) {
-        if (run.band < 0)
-            start(run);
-    }
-    done.acquire(int(plan.runs().size()));
+    done.acquire(int(plan.runs().size() + plan.groups().size()));
     return result;
 }
