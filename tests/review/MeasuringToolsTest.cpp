@@ -19,10 +19,13 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +78,32 @@ struct Drawing {
         QTest::keyClicks(ui().ScaleEdit, text);
     }
 };
+
+// The picture with every object painted over it by one painter, in stacking order.
+QImage paintedByOnePainter(ReviewScene& scene) {
+    QImage expected = scene.picture().convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&expected);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    std::vector<ReviewObject*> stacked = scene.objects();
+    std::stable_sort(stacked.begin(), stacked.end(),
+                     [](auto* a, auto* b) { return a->zValue() < b->zValue(); });
+    const std::function<void(QGraphicsItem*)> paintTree = [&](QGraphicsItem* item) {
+        if (!item->isVisible())
+            return;
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        painter.save();
+        painter.setTransform(item->sceneTransform());
+        item->paint(&painter, &option, nullptr);
+        painter.restore();
+        for (QGraphicsItem* child : item->childItems())
+            paintTree(child);
+    };
+    for (ReviewObject* object : stacked)
+        paintTree(object);
+    return expected;
+}
 
 } // namespace
 
@@ -321,4 +350,44 @@ TEST(MeasuringTools, SaveWritesEveryKindOfObject) {
                 changed += saved.pixel(x, y) != qRgb(128, 128, 128);
         EXPECT_GT(changed, 20) << typeid(*object).name();
     }
+}
+
+TEST(MeasuringTools, SaveGivesThePixelsOfOnePainterWhateverTheGroupsOfObjects) {
+    Drawing d;
+    const std::pair<QToolButton*, QRectF> drawn[] = {
+        // Areas that meet: one group.
+        {d.ui().BtHand, {20, 20, 60, 40}},
+        {d.ui().BtLine, {120, 20, 60, 40}},
+        {d.ui().BtBox, {60, 40, 240, 100}},
+        {d.ui().MeLine, {320, 30, 60, 40}},
+        // Groups of their own, side by side.
+        {d.ui().MeCircle, {470, 220, 40, 0}},
+        {d.ui().MeCircleD, {40, 230, 80, 0}},
+        {d.ui().MeMultiLine, {220, 330, 60, 40}},
+        {d.ui().BtText, {360, 300, 120, 40}},
+        // Its label reaches past the picture's bottom.
+        {d.ui().MeLine, {500, 440, 100, 38}},
+    };
+    for (const auto& [tool, area] : drawn) {
+        d.choose(tool);
+        d.drag(area.topLeft(), area.bottomRight());
+    }
+    QTest::keyClicks(d.view, "Text");
+    d.choose(d.ui().MeAngle);
+    d.drag(QPointF(100, 400), QPointF(200, 400));
+    d.click(QPointF(200, 330));
+    ASSERT_EQ(d.scene().objects().size(), 10u);
+    // Drawn last, lowest in the stack, beneath the lines above whose rows it starts.
+    d.scene().addObject(std::make_unique<Mark>(QRectF(30.5, 45.25, 120, 30), Qt::blue))
+        ->setZValue(-1);
+    d.scene().objects()[3]->setPos(0.37, 0.61); // moved by a fraction of a pixel
+
+    const QImage saved = d.scene().renderWithObjects();
+    const QImage expected = paintedByOnePainter(d.scene());
+    ASSERT_EQ(saved.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            differing += saved.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }

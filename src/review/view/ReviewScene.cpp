@@ -1,6 +1,7 @@
 #include "review/view/ReviewScene.h"
 
 #include "review/objects/ReviewObject.h"
+#include "review/view/ObjectGroups.h"
 #include "review/view/PictureItem.h"
 
 #include <QPainter>
@@ -8,8 +9,56 @@
 #include <QStyleOptionGraphicsItem>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// One item of an object as the saved copy gets it.
+struct PaintedItem {
+    QGraphicsItem* item;
+    QTransform transform; // to the scene
+    QRectF bounds;        // the item's own
+};
+
+// Adds item and its visible children, in painting order, to items; returns the scene area they
+// cover.
+QRectF collectTree(QGraphicsItem* item, std::vector<PaintedItem>& items) {
+    if (!item->isVisible())
+        return {};
+    const PaintedItem& painted =
+        items.emplace_back(PaintedItem{item, item->sceneTransform(), item->boundingRect()});
+    QRectF area = painted.transform.mapRect(painted.bounds);
+    for (QGraphicsItem* child : item->childItems())
+        area |= collectTree(child, items);
+    return area;
+}
+
+// Paints the objects of group, in stacking order, onto the pixels of picture, which it shares
+// with the other groups: through a picture of its own over those pixels, since a painter belongs
+// to one picture at a time, and kept to the group's area.
+void paintGroup(const QImage& picture, uchar* bits, const ObjectGroups::Group& group,
+                const std::vector<std::vector<PaintedItem>>& drawn) {
+    QImage shared(bits, picture.width(), picture.height(), picture.bytesPerLine(),
+                  picture.format());
+    QPainter painter(&shared);
+    painter.setClipRect(group.area);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    for (const int i : group.objects) {
+        for (const PaintedItem& painted : drawn[i]) {
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = painted.bounds;
+            painter.save();
+            painter.setTransform(painted.transform);
+            painted.item->paint(&painter, &option, nullptr);
+            painter.restore();
+        }
+    }
+}
+
+} // namespace
 
 ReviewScene::ReviewScene(QObject* parent)
     : QGraphicsScene(parent)
@@ -117,52 +166,47 @@ QImage ReviewScene::renderWithObjects() {
     std::stable_sort(
         stacked.begin(), stacked.end(),
         [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
-    // The copy of a large picture costs as much as the painting and divides cleanly by rows:
-    // it is made in bands on Qt's pool. The objects are then painted on one thread of that pool,
-    // from where Qt does not split each fill over the pool again; painting them from several
-    // threads at once would share their text layouts. The GUI thread waits meanwhile, so nothing
-    // else touches the objects.
+    // Where each object paints is worked out here, on the GUI thread, so that the pool threads
+    // only paint: no transform or bounds an item keeps is made from two threads.
+    std::vector<std::vector<PaintedItem>> drawn(stacked.size());
+    std::vector<QRect> areas(stacked.size());
+    for (size_t i = 0; i < stacked.size(); ++i) {
+        const QRect area = collectTree(stacked[i], drawn[i]).toAlignedRect();
+        // A pixel to spare on each side for antialiasing that reaches past the bounds.
+        if (!area.isEmpty())
+            areas[i] = area.adjusted(-1, -1, 1, 1);
+    }
+    // The copy is made in runs of rows on Qt's pool; each group of objects is painted on the
+    // pool as soon as the rows it reaches are copied, while other rows are still being copied
+    // and other groups painted. No object is painted from two threads and each thread paints
+    // only inside its own group's area, so painting groups at once shares no object state and
+    // no pixel. Painting on pool threads also keeps Qt from splitting each fill over the pool
+    // again. The GUI thread waits meanwhile, so nothing else touches the objects.
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int bands = std::clamp(std::min(pool->maxThreadCount(), result.height() / 64), 1, 8);
+    const int longestRun = std::max(64, result.height() / std::clamp(pool->maxThreadCount(), 1, 8));
+    const ObjectGroups plan(areas, result.size(), longestRun);
+    std::vector<std::atomic<int>> runsLeft(plan.groups().size());
+    for (size_t g = 0; g < runsLeft.size(); ++g)
+        runsLeft[g] = plan.groups()[g].runs;
     uchar* const bits = result.bits(); // detached once, here, not from the threads
     const size_t rowBytes = size_t(result.width()) * 4;
-    QSemaphore copied;
-    for (int i = 0; i < bands; ++i) {
-        const int top = result.height() * i / bands;
-        const int bottom = result.height() * (i + 1) / bands;
-        pool->start([&, top, bottom] {
-            for (int y = top; y < bottom; ++y)
+    QSemaphore done;
+    for (size_t r = 0; r < plan.runs().size(); ++r) {
+        pool->start([&, r] {
+            const ObjectGroups::Run& run = plan.runs()[r];
+            for (int y = run.top; y < run.bottom; ++y)
                 std::memcpy(bits + y * result.bytesPerLine(), picture.constScanLine(y), rowBytes);
-            copied.release();
+            for (const int g : run.groups) {
+                if (runsLeft[g].fetch_sub(1, std::memory_order_acq_rel) != 1)
+                    continue;
+                pool->start([&, g] {
+                    paintGroup(result, bits, plan.groups()[g], drawn);
+                    done.release();
+                });
+            }
+            done.release();
         });
     }
-    copied.acquire(bands);
-    QSemaphore painted;
-    pool->start([&] {
-        paintObjects(result, stacked);
-        painted.release();
-    });
-    painted.acquire();
+    done.acquire(int(plan.runs().size() + plan.groups().size()));
     return result;
-}
-
-void ReviewScene::paintObjects(QImage& target, const std::vector<ReviewObject*>& stacked) {
-    QPainter painter(&target);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
-    for (ReviewObject* object : stacked)
-        paintTree(painter, object);
-}
-
-void ReviewScene::paintTree(QPainter& painter, QGraphicsItem* item) {
-    if (!item->isVisible())
-        return;
-    QStyleOptionGraphicsItem option;
-    option.exposedRect = item->boundingRect();
-    painter.save();
-    painter.setTransform(item->sceneTransform());
-    item->paint(&painter, &option, nullptr);
-    painter.restore();
-    for (QGraphicsItem* child : item->childItems())
-        paintTree(painter, child);
 }

@@ -54,11 +54,6 @@ signals:
     void objectsChanged();
 
 private:
-    // Paints the objects onto target, which holds the picture, in the order given.
-    static void paintObjects(QImage& target, const std::vector<ReviewObject*>& stacked);
-    // Paints item and its children onto painter in scene coordinates.
-    static void paintTree(QPainter& painter, QGraphicsItem* item);
-
     PictureItem* picture_;
     std::vector<ReviewObject*> objects_;
     MeasureUnits::Scales measureScales_;
