@@ -46,13 +46,17 @@ struct Window {
         QTest::mouseRelease(port(), Qt::LeftButton, {}, at(scene));
     }
     // What the view shows once the events of the last step are handled, as the user sees it.
+    // Where a point of the picture is in what the view shows, on a screen of any pixel ratio.
+    QPoint pixel(QPointF scene) const {
+        return (QPointF(at(scene)) * port()->devicePixelRatioF()).toPoint();
+    }
     QImage shown() const {
         QCoreApplication::processEvents();
         return port()->grab().toImage();
     }
     // Whether the pen's red shows at a point of the picture.
     bool red(QPointF scene) const {
-        const QColor c = shown().pixelColor(at(scene));
+        const QColor c = shown().pixelColor(pixel(scene));
         return c.red() > 200 && c.green() < 60 && c.blue() < 60;
     }
 };
@@ -169,7 +173,7 @@ TEST(ObjectLayer, AnObjectAtRestLooksAsItDidWhileDrawnAlsoWhereItReachesBeyondTh
     w.release(QPointF(20, 700));
     const QImage resting = w.shown(); // drawn into the picture's layer
     ASSERT_EQ(resting.size(), drawing.size());
-    EXPECT_LT(difference(resting, bare).left(), w.at(QPointF(0, 0)).x());
+    EXPECT_LT(difference(resting, bare).left(), w.pixel(QPointF(0, 0)).x());
     // The same but for rounding: the layer is antialiased onto the picture at once, the scene's
     // cache onto a transparent picture of its own first.
     EXPECT_LE(largestDifference(resting, drawing), 1);

@@ -7,6 +7,8 @@
 
 void ObjectLayer::setObjects(std::vector<ReviewObject*> objects) {
     objects_ = std::move(objects);
+    if (objects_.empty())
+        composed_ = QImage();
     invalidate();
 }
 
@@ -26,11 +28,13 @@ QRectF ObjectLayer::bounds() const {
 }
 
 const QImage& ObjectLayer::composedOver(const QImage& under, const QTransform& toUnder,
-                                        QPainter::RenderHints hints, QPoint& offset) {
+                                        QPainter::RenderHints hints, qreal devicePixelRatio,
+                                        QPoint& offset) {
     offset = QPoint(0, 0);
     if (objects_.empty() || under.isNull())
         return under;
-    if (!stale_ && underKey_ == under.cacheKey() && toUnder_ == toUnder && hints_ == hints) {
+    if (!stale_ && underKey_ == under.cacheKey() && toUnder_ == toUnder && hints_ == hints &&
+        devicePixelRatio_ == devicePixelRatio) {
         offset = offset_;
         return composed_;
     }
@@ -39,13 +43,22 @@ const QImage& ObjectLayer::composedOver(const QImage& under, const QTransform& t
     const QImage source = under.format() == format ? under : under.convertToFormat(format);
     // A pixel more all round: antialiased edges may reach past a bounding rectangle.
     const QRect area =
-        toUnder.mapRect(bounds()).toAlignedRect().adjusted(-1, -1, 1, 1).united(under.rect());
+        toUnder.mapRect(bounds()).toAlignedRect().adjusted(-1, -1, 1, 1).united(source.rect());
+    const QSize size = (QSizeF(area.size()) * devicePixelRatio).toSize();
     // The last copy's memory is reused: the layer is made again at every change of an object.
-    if (composed_.size() != area.size() || composed_.format() != format)
-        composed_ = QImage(area.size(), format);
+    if (composed_.size() != size || composed_.format() != format)
+        composed_ = QImage(size, format);
     if (composed_.isNull() || source.isNull())
         return under;
-    if (area == source.rect()) {
+    composed_.setDevicePixelRatio(1);
+    if (devicePixelRatio != 1) {
+        // The picture enlarged as the screen would enlarge it.
+        composed_.fill(surround_);
+        QPainter painter(&composed_);
+        painter.setRenderHints(hints);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.drawImage(-area.topLeft(), source);
+    } else if (area == source.rect()) {
         std::memcpy(composed_.bits(), source.constBits(), size_t(source.sizeInBytes()));
     } else {
         composed_.fill(surround_);
@@ -57,15 +70,18 @@ const QImage& ObjectLayer::composedOver(const QImage& under, const QTransform& t
     {
         QPainter painter(&composed_);
         painter.setRenderHints(hints);
-        const QTransform toComposed =
-            toUnder * QTransform::fromTranslate(-area.left(), -area.top());
+        const QTransform toComposed = toUnder *
+                                      QTransform::fromTranslate(-area.left(), -area.top()) *
+                                      QTransform::fromScale(devicePixelRatio, devicePixelRatio);
         for (ReviewObject* object : objects_)
             paintTree(painter, toComposed, object);
     }
+    composed_.setDevicePixelRatio(devicePixelRatio);
     stale_ = false;
     underKey_ = under.cacheKey();
     toUnder_ = toUnder;
     hints_ = hints;
+    devicePixelRatio_ = devicePixelRatio;
     offset_ = offset = area.topLeft();
     return composed_;
 }

@@ -28,10 +28,11 @@ public:
     void setSurround(QColor colour) { surround_ = colour; }
 
     // under with the objects drawn on it, toUnder taking picture coordinates to under's pixels;
-    // the result's top left corner lies at offset in under's pixels. under itself when there are
-    // no objects.
+    // the result's top left corner lies at offset in under's pixels. On a screen of more than
+    // one pixel per unit (devicePixelRatio) the result has that many, so that the objects are
+    // as sharp as the scene would paint them. under itself when there are no objects.
     const QImage& composedOver(const QImage& under, const QTransform& toUnder,
-                               QPainter::RenderHints hints, QPoint& offset);
+                               QPainter::RenderHints hints, qreal devicePixelRatio, QPoint& offset);
     // Paints the objects that reach into exposed (picture coordinates) onto painter, whose
     // transform takes picture coordinates to its device: for a view that shows no reduced copy.
     void paint(QPainter* painter, const QRectF& exposed) const;
@@ -50,4 +51,5 @@ private:
     qint64 underKey_ = 0;
     QTransform toUnder_;
     QPainter::RenderHints hints_;
+    qreal devicePixelRatio_ = 1;
 };

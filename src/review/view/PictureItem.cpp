@@ -84,17 +84,19 @@ void PictureItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
             shown_ = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QPoint origin = world.map(QPointF(0, 0)).toPoint();
         QPoint offset;
-        const QImage& shown =
-            layer_.composedOver(shown_, world * QTransform::fromTranslate(-origin.x(), -origin.y()),
-                                painter->renderHints(), offset);
+        const QImage& shown = layer_.composedOver(
+            shown_, world * QTransform::fromTranslate(-origin.x(), -origin.y()),
+            painter->renderHints(), painter->device()->devicePixelRatio(), offset);
         const QPoint corner = origin + offset;
-        const QRect source = world.mapRect(option->exposedRect)
-                                 .toAlignedRect()
-                                 .translated(-corner)
-                                 .intersected(shown.rect());
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect area = world.mapRect(option->exposedRect)
+                               .toAlignedRect()
+                               .translated(-corner)
+                               .intersected(QRect(QPoint(0, 0), shown.size() / ratio));
         painter->save();
         painter->resetTransform();
-        painter->drawImage(corner + source.topLeft(), shown, source);
+        painter->drawImage(corner + area.topLeft(), shown,
+                           QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
         painter->restore();
         return;
     }
