@@ -27,16 +27,16 @@ QRectF ObjectLayer::bounds() const {
     return *bounds_;
 }
 
-const QImage& ObjectLayer::composedOver(const QImage& under, const QTransform& toUnder,
+const QImage* ObjectLayer::composedOver(const QImage& under, const QTransform& toUnder,
                                         QPainter::RenderHints hints, qreal devicePixelRatio,
                                         QPoint& offset) {
     offset = QPoint(0, 0);
     if (objects_.empty() || under.isNull())
-        return under;
+        return nullptr;
     if (!stale_ && underKey_ == under.cacheKey() && toUnder_ == toUnder && hints_ == hints &&
         devicePixelRatio_ == devicePixelRatio) {
         offset = offset_;
-        return composed_;
+        return &composed_;
     }
     const QImage::Format format =
         under.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -45,11 +45,15 @@ const QImage& ObjectLayer::composedOver(const QImage& under, const QTransform& t
     const QRect area =
         toUnder.mapRect(bounds()).toAlignedRect().adjusted(-1, -1, 1, 1).united(source.rect());
     const QSize size = (QSizeF(area.size()) * devicePixelRatio).toSize();
+    if (qint64(size.width()) * size.height() > MaximumPixels) {
+        composed_ = QImage();
+        return nullptr;
+    }
     // The last copy's memory is reused: the layer is made again at every change of an object.
     if (composed_.size() != size || composed_.format() != format)
         composed_ = QImage(size, format);
     if (composed_.isNull() || source.isNull())
-        return under;
+        return nullptr;
     composed_.setDevicePixelRatio(1);
     if (devicePixelRatio != 1) {
         // The picture enlarged as the screen would enlarge it.
@@ -83,7 +87,7 @@ const QImage& ObjectLayer::composedOver(const QImage& under, const QTransform& t
     hints_ = hints;
     devicePixelRatio_ = devicePixelRatio;
     offset_ = offset = area.topLeft();
-    return composed_;
+    return &composed_;
 }
 
 void ObjectLayer::paint(QPainter* painter, const QRectF& exposed) const {

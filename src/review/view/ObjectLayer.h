@@ -30,14 +30,18 @@ public:
     // under with the objects drawn on it, toUnder taking picture coordinates to under's pixels;
     // the result's top left corner lies at offset in under's pixels. On a screen of more than
     // one pixel per unit (devicePixelRatio) the result has that many, so that the objects are
-    // as sharp as the scene would paint them. under itself when there are no objects.
-    const QImage& composedOver(const QImage& under, const QTransform& toUnder,
+    // as sharp as the scene would paint them. Null when there are no objects or the result
+    // would be too large to keep: the objects are then painted at each paint instead.
+    const QImage* composedOver(const QImage& under, const QTransform& toUnder,
                                QPainter::RenderHints hints, qreal devicePixelRatio, QPoint& offset);
     // Paints the objects that reach into exposed (picture coordinates) onto painter, whose
-    // transform takes picture coordinates to its device: for a view that shows no reduced copy.
+    // transform takes picture coordinates to its device: wherever no layer is copied.
     void paint(QPainter* painter, const QRectF& exposed) const;
 
 private:
+    // The largest layer kept, in pixels: as large as the largest reduced picture kept.
+    static constexpr qint64 MaximumPixels = 16 << 20;
+
     // Paints item and its children through base, item's scene coordinates to the device.
     static void paintTree(QPainter& painter, const QTransform& base, QGraphicsItem* item);
 

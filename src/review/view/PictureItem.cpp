@@ -84,9 +84,10 @@ void PictureItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
             shown_ = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QPoint origin = world.map(QPointF(0, 0)).toPoint();
         QPoint offset;
-        const QImage& shown = layer_.composedOver(
+        const QImage* composed = layer_.composedOver(
             shown_, world * QTransform::fromTranslate(-origin.x(), -origin.y()),
             painter->renderHints(), painter->device()->devicePixelRatio(), offset);
+        const QImage& shown = composed ? *composed : shown_;
         const QPoint corner = origin + offset;
         const qreal ratio = shown.devicePixelRatio();
         const QRect area = world.mapRect(option->exposedRect)
@@ -98,6 +99,8 @@ void PictureItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
         painter->drawImage(corner + area.topLeft(), shown,
                            QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
         painter->restore();
+        if (!composed)
+            layer_.paint(painter, option->exposedRect);
         return;
     }
     if (!exposed.isEmpty()) {
