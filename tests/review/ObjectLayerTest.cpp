@@ -178,3 +178,19 @@ TEST(ObjectLayer, AnObjectAtRestLooksAsItDidWhileDrawnAlsoWhereItReachesBeyondTh
     // cache onto a transparent picture of its own first.
     EXPECT_LE(largestDifference(resting, drawing), 1);
 }
+
+TEST(ObjectLayer, TextIsShownWhileTypedAndAfterwardsFromTheLayer) {
+    Window w;
+    const QImage bare = w.shown();
+    w.window->BtTextClick();
+    w.press(QPointF(400, 400));
+    w.moveTo(QPointF(700, 500));
+    w.release(QPointF(1000, 600));
+    QTest::keyClicks(w.view, "cell");
+    ASSERT_EQ(w.scene().objects().size(), 1u);
+    EXPECT_NE(difference(w.shown(), bare), QRect());
+    w.window->MeLineClick(); // typing ends: the box comes to rest
+    const QImage resting = w.shown();
+    EXPECT_NE(difference(resting, bare), QRect()); // its text is drawn with the picture
+    EXPECT_EQ(difference(resting, freshlyDrawn(w)), QRect());
+}
