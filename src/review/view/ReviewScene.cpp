@@ -203,7 +203,11 @@ void setPaintedByScene(QGraphicsItem* item, bool painted) {
 // An object the scene paints keeps its picture for repaints; one it does not needs none, and
 // then changes without any work on a cache.
 void setPaintedByScene(ReviewObject* object, bool painted) {
-    object->setCacheMode(painted ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+    const QGraphicsItem::CacheMode cache =
+        painted ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    // Setting a cache mode again drops the cached picture.
+    if (object->cacheMode() != cache)
+        object->setCacheMode(cache);
     setPaintedByScene(static_cast<QGraphicsItem*>(object), painted);
 }
 
