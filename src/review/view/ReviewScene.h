@@ -54,7 +54,6 @@ public:
     // The object a tool is shaping (being drawn, reshaped or typed into), drawn anew at each
     // paint; null while every object is at rest. An object at rest changes only through the
     // scene, or while it is shaped.
-    ReviewObject* shaping() const { return shaping_; }
     void setShaping(ReviewObject* object);
     // The scale the view shows the picture at (1: one picture pixel to one screen pixel).
     void setViewScale(qreal scale);
