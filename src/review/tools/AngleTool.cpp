@@ -37,6 +37,7 @@ void AngleTool::release(QPointF at) {
         angle_->setSecond(onPicture(at));
         angle_ = nullptr;
         waitingForSecond_ = false;
+        rest();
         return;
     }
     move(at, true);
@@ -60,4 +61,5 @@ void AngleTool::forget() {
     angle_ = nullptr;
     pressed_ = false;
     waitingForSecond_ = false;
+    rest();
 }

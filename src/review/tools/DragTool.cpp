@@ -27,6 +27,7 @@ void DragTool::release(QPointF at) {
     if (object_ && onPicture(at) == start_)
         withdraw();
     object_ = nullptr;
+    rest();
 }
 
 void DragTool::cancel() {
@@ -38,4 +39,5 @@ void DragTool::cancel() {
 void DragTool::forget() {
     object_ = nullptr;
     pressed_ = false;
+    rest();
 }

@@ -40,4 +40,5 @@ void FreehandTool::cancel() {
 void FreehandTool::forget() {
     path_ = nullptr;
     pressed_ = false;
+    rest();
 }

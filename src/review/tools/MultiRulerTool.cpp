@@ -38,12 +38,16 @@ void MultiRulerTool::release(QPointF at) {
             withdraw();
             chain_ = nullptr;
         }
+        rest();
         return;
     }
     if (!chain_ || onPicture(at) == chain_->points().last())
         return;
     context_.history.saveState();
+    // The chain, at rest between clicks, is shaped for the one change.
+    shape(chain_);
     chain_->addPoint(onPicture(at));
+    rest();
 }
 
 void MultiRulerTool::cancel() {
@@ -56,4 +60,5 @@ void MultiRulerTool::forget() {
     chain_ = nullptr;
     pressed_ = false;
     dragging_ = false;
+    rest();
 }

@@ -47,8 +47,10 @@ void TextTool::release(QPointF at) {
 }
 
 void TextTool::stopTyping() {
-    if (typing_)
+    if (typing_) {
         typing_->stopEditing();
+        rest();
+    }
     typing_ = nullptr;
 }
 
@@ -63,4 +65,5 @@ void TextTool::forget() {
     box_ = nullptr;
     typing_ = nullptr;
     pressed_ = false;
+    rest();
 }

@@ -17,7 +17,17 @@ QPointF Tool::onPicture(QPointF at) const {
 
 ReviewObject* Tool::add(std::unique_ptr<ReviewObject> object) {
     context_.history.saveState();
-    return context_.scene.addObject(std::move(object));
+    ReviewObject* added = context_.scene.addObject(std::move(object));
+    shape(added);
+    return added;
+}
+
+void Tool::shape(ReviewObject* object) {
+    context_.scene.setShaping(object);
+}
+
+void Tool::rest() {
+    context_.scene.setShaping(nullptr);
 }
 
 void Tool::withdraw() {

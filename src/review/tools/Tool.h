@@ -38,8 +38,12 @@ public:
 protected:
     // The point on the picture's pixel grid: the centre of the pixel under at, inside the picture.
     QPointF onPicture(QPointF at) const;
-    // Saves the state for Undo, then adds the object.
+    // Saves the state for Undo, then adds the object, which the tool shapes until rest().
     ReviewObject* add(std::unique_ptr<ReviewObject> object);
+    // The object is about to change: it is drawn live until rest().
+    void shape(ReviewObject* object);
+    // The object being shaped is left as it stands.
+    void rest();
     // Undoes the change that began the object being drawn.
     void withdraw();
 

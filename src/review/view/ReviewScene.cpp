@@ -63,6 +63,7 @@ void paintGroup(const QImage& picture, uchar* bits, const ObjectGroups::Group& g
 ReviewScene::ReviewScene(QObject* parent)
     : QGraphicsScene(parent)
     , picture_(new PictureItem) {
+    picture_->setSurround(Backdrop);
     addItem(picture_);
     setSceneRect(pictureRect());
     // Objects come and go far more often than they move; a flat list is indexed fastest.
@@ -78,16 +79,19 @@ const QImage& ReviewScene::picture() const {
 void ReviewScene::setPicture(QImage picture) {
     picture_->setPicture(std::move(picture));
     setSceneRect(pictureRect());
+    restObjects();
 }
 
 QRectF ReviewScene::pictureRect() const {
-    return picture_->boundingRect();
+    return picture_->pictureRect();
 }
 
 void ReviewScene::setMeasureScales(const MeasureUnits::Scales& scales) {
     measureScales_ = scales;
     for (ReviewObject* object : objects_)
         object->relabel(scales);
+    // The same objects rest, looking different: the layer is drawn again at the next paint.
+    picture_->layerChanged();
 }
 
 qreal ReviewScene::labelPixels() const {
@@ -107,6 +111,7 @@ ReviewObject* ReviewScene::addObject(std::unique_ptr<ReviewObject> object) {
     item->relabel(measureScales_);
     addItem(item);
     objects_.push_back(item);
+    restObjects();
     emit objectsChanged();
     return item;
 }
@@ -116,8 +121,11 @@ void ReviewScene::deleteObject(ReviewObject* object) {
     if (found == objects_.end())
         return;
     objects_.erase(found);
+    if (object == shaping_)
+        shaping_ = nullptr;
     removeItem(object);
     delete object;
+    restObjects();
     emit objectsChanged();
 }
 
@@ -130,6 +138,7 @@ ReviewScene::ObjectState ReviewScene::state() const {
 }
 
 void ReviewScene::restore(const ObjectState& state) {
+    shaping_ = nullptr;
     for (ReviewObject* object : objects_) {
         removeItem(object);
         delete object;
@@ -141,6 +150,7 @@ void ReviewScene::restore(const ObjectState& state) {
         addItem(item);
         objects_.push_back(item);
     }
+    restObjects();
     emit objectsChanged();
 }
 
@@ -209,4 +219,62 @@ QImage ReviewScene::renderWithObjects() {
     }
     done.acquire(int(plan.runs().size() + plan.groups().size()));
     return result;
+}
+
+void ReviewScene::setShaping(ReviewObject* object) {
+    if (object == shaping_)
+        return;
+    shaping_ = object;
+    restObjects();
+}
+
+void ReviewScene::setViewScale(qreal scale) {
+    if (scale == viewScale_)
+        return;
+    viewScale_ = scale;
+    restObjects();
+}
+
+namespace {
+
+// Whether the scene paints item and its children itself.
+void setPaintedByScene(QGraphicsItem* item, bool painted) {
+    item->setFlag(QGraphicsItem::ItemHasNoContents, !painted);
+    for (QGraphicsItem* child : item->childItems())
+        setPaintedByScene(child, painted);
+}
+
+// An object the scene paints keeps its picture for repaints; one it does not needs none, and
+// then changes without any work on a cache.
+void setPaintedByScene(ReviewObject* object, bool painted) {
+    const QGraphicsItem::CacheMode cache =
+        painted ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    // Setting a cache mode again drops the cached picture.
+    if (object->cacheMode() != cache)
+        object->setCacheMode(cache);
+    setPaintedByScene(static_cast<QGraphicsItem*>(object), painted);
+}
+
+} // namespace
+
+void ReviewScene::restObjects() {
+    std::vector<ReviewObject*> stacked = objects_;
+    std::stable_sort(
+        stacked.begin(), stacked.end(),
+        [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
+    // The shaped object changes at every move: whatever lies above it is painted live too.
+    bool composing = picture_->reducedAt(viewScale_);
+    std::vector<ReviewObject*> resting;
+    for (ReviewObject* object : stacked) {
+        if (object == shaping_)
+            composing = false;
+        setPaintedByScene(object, !composing);
+        if (composing)
+            resting.push_back(object);
+    }
+    if (resting.empty() && picture_->layerObjects().empty())
+        return;
+    // Objects entering or leaving the layer may have been painted anywhere on the view.
+    update();
+    picture_->setLayerObjects(std::move(resting));
 }

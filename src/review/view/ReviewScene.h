@@ -11,11 +11,17 @@ class PictureItem;
 
 // The picture and the objects drawn over it, in picture-pixel coordinates: the picture is one
 // item at the origin, below every object; the objects are kept in the order they were drawn.
+// While the view shows the picture reduced, the objects at rest are drawn into the picture's
+// layer and left out of the scene's own painting; the one being shaped, and any above it, are
+// painted live.
 class ReviewScene : public QGraphicsScene {
     Q_OBJECT
 public:
     // The objects as they stood at one moment: copies that belong to no scene.
     using ObjectState = std::vector<std::unique_ptr<ReviewObject>>;
+
+    // The colour a view shows around the picture.
+    static constexpr QColor Backdrop{64, 64, 64};
 
     explicit ReviewScene(QObject* parent = nullptr);
     ~ReviewScene() override;
@@ -45,6 +51,13 @@ public:
     // Replaces every object with copies of those in state.
     void restore(const ObjectState& state);
 
+    // The object a tool is shaping (being drawn, reshaped or typed into), drawn anew at each
+    // paint; null while every object is at rest. An object at rest changes only through the
+    // scene, or while it is shaped.
+    void setShaping(ReviewObject* object);
+    // The scale the view shows the picture at (1: one picture pixel to one screen pixel).
+    void setViewScale(qreal scale);
+
     // A new picture of the picture's own size holding the picture with every object drawn on it,
     // antialiased, whatever any view's zoom. Null when there is no picture.
     QImage renderWithObjects();
@@ -57,4 +70,10 @@ private:
     PictureItem* picture_;
     std::vector<ReviewObject*> objects_;
     MeasureUnits::Scales measureScales_;
+
+    // Sorts the objects into those drawn into the picture's layer and those the scene paints.
+    void restObjects();
+
+    ReviewObject* shaping_ = nullptr;
+    qreal viewScale_ = 1;
 };

@@ -15,7 +15,7 @@ ReviewView::ReviewView(ReviewScene* scene, QWidget* parent)
     , scene_(scene) {
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignCenter);
-    setBackgroundBrush(QColor(64, 64, 64));
+    setBackgroundBrush(ReviewScene::Backdrop);
     setTransformationAnchor(NoAnchor);
     setResizeAnchor(AnchorViewCenter);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
@@ -39,6 +39,7 @@ void ReviewView::zoomAbout(double percent, QPointF anchor) {
     const QPointF fixed = viewportTransform().inverted().map(anchor);
     zoom_ = percent;
     setTransform(QTransform::fromScale(percent / 100, percent / 100));
+    scene_->setViewScale(percent / 100);
     // Scroll so that the fixed scene point lands under the anchor again.
     const QPointF now = viewportTransform().map(fixed);
     const QPointF shift = now - anchor;
