@@ -293,11 +293,12 @@ int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, cons
     if (!workers || workers->threads() == 1)
         return dib_->read(offset, rows, 0, height, rowsDone, source) ? 1 : -1;
     // Each thread takes the next piece of rows until none is left: a helper that wakes late
-    // takes fewer. Once a piece fails the frame is not given, and the pieces left are not read.
+    // takes fewer, or none. Once a piece fails the frame is not given, and the pieces left are
+    // not read.
     std::atomic<int> next = 0;
     std::atomic<bool> failed = false;
     const int piece = dib_->rowsPerPiece();
-    workers->run([&](int, int) {
+    workers->share([&] {
         for (int first = next.fetch_add(piece); first < height && !failed;
              first = next.fetch_add(piece))
             if (!dib_->read(offset, rows, first, std::min(first + piece, height), rowsDone, source))
