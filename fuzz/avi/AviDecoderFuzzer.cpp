@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // Any bytes as a video file, read the way the player reads it: opened, its frame index completed
 // from its chunks, the first frames decoded in turn, then seeks to the end, the middle and back.
 // A reason or frames, never a crash; times in order; a frame given is the one asked for or a
-// later one.
+// later one; a frame read from the page cache alone is the frame the full decode gives.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clip.avi"));
@@ -44,10 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const int frame : {0, 1, 2, count - 1, count / 2, 0}) {
             if (frame >= count)
                 continue;
+            QImage cached = pool.take(decoder.size());
+            const int fromCache = decoder.decodeCached(frame, cached, nullptr, {});
             QImage picture = pool.take(decoder.size());
             const int given = decoder.decode(frame, picture);
             if (given >= 0 && (given < frame || picture.format() != QImage::Format_RGB32))
                 __builtin_trap();
+            if (fromCache >= 0 && (fromCache != given || cached != picture))
+                __builtin_trap();
+            pool.give(cached);
             pool.give(picture);
         }
     } catch (const MediaError&) {

@@ -7,15 +7,19 @@
 #include "player/media/MediaError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QtEndian>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <random>
+#include <sys/uio.h>
+#include <unistd.h>
 
 using Recordings::Shape;
 
@@ -27,6 +31,21 @@ struct TimingCase {
     int frames;
     qint64 length;
 };
+
+// Drops the file's pages from the page cache, as after a reboot; false when they stay, as a
+// file system in memory keeps them.
+bool evict(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    char byte = 0;
+    iovec one{&byte, 1};
+    const bool gone = ::preadv2(fd, &one, 1, QFileInfo(file).size() / 2, RWF_NOWAIT) < 0;
+    ::close(fd);
+    return gone;
+}
 
 } // namespace
 
@@ -173,6 +192,25 @@ TEST_F(MediaPlayerTest, SeeksFasterThanTheDiskServesOnlyTheNewest) {
     EXPECT_EQ(player.shownFrame(), 10);
     EXPECT_TRUE(player.shownPicture() == Recordings::frame(sxga, 10));
     EXPECT_LT(player.statistics().published - publishedBefore, 51) << "superseded seeks served";
+}
+
+TEST_F(MediaPlayerTest, SeeksInThePageCacheAreServedAtOnceAndOthersByTheMediaThread) {
+    const QString file = Recordings::shared(sxga);
+    player.open(file, &display);
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    const qint64 atOnceBefore = player.statistics().atOnce;
+    for (int k : {7, 2, 19, 11, 0})
+        expectSeekShows(player.timing().startOf(k), sxga);
+    EXPECT_GT(player.statistics().atOnce, atOnceBefore) << "no seek served on the player's thread";
+    for (int k : {13, 4, 17}) {
+        const bool evicted = evict(file);
+        const qint64 atOnce = player.statistics().atOnce;
+        expectSeekShows(player.timing().startOf(k), sxga);
+        if (evicted) {
+            EXPECT_EQ(player.statistics().atOnce, atOnce)
+                << "frame " << k << " was read from the disk on the player's thread";
+        }
+    }
 }
 
 TEST_F(MediaPlayerTest, StepsJumpsAndStopMoveThePositionAndShowItsFrame) {

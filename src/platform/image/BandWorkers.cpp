@@ -27,6 +27,30 @@ void BandWorkers::run(const std::function<void(int band, int bands)>& work) {
         work(0, 1);
         return;
     }
+    start(work);
+    work(0, threads_);
+    waitForBands();
+}
+
+void BandWorkers::share(const std::function<void()>& work) {
+    if (threads_ == 1) {
+        work();
+        return;
+    }
+    const std::function<void(int, int)> band = [&work](int, int) {
+        work();
+    };
+    start(band);
+    work();
+    {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+        pending_ -= threads_ - 1 - started_;
+    }
+    waitForBands();
+}
+
+void BandWorkers::start(const std::function<void(int, int)>& work) {
     if (workers_.empty()) {
         for (int band = 1; band < threads_; ++band)
             workers_.emplace_back([this, band] { serve(band); });
@@ -35,10 +59,14 @@ void BandWorkers::run(const std::function<void(int band, int bands)>& work) {
         std::lock_guard lock(mutex_);
         work_ = &work;
         pending_ = threads_ - 1;
+        open_ = true;
+        started_ = 0;
         ++generation_;
     }
     start_.notify_all();
-    work(0, threads_);
+}
+
+void BandWorkers::waitForBands() {
     // The other bands end about when this one does, and a thread that goes to sleep can take
     // far longer than that to be woken again (hundreds of microseconds in a virtual machine).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
@@ -60,6 +88,9 @@ void BandWorkers::serve(int band) {
             if (stopping_)
                 return;
             seen = generation_;
+            if (!open_)
+                continue;
+            ++started_;
             work = work_;
         }
         (*work)(band, threads_);

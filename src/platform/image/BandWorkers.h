@@ -26,8 +26,15 @@ public:
     // Calls work(band, bands) for every band from 0 to bands - 1, where bands = threads(),
     // band 0 on the calling thread, and returns when all have returned.
     void run(const std::function<void(int band, int bands)>& work);
+    // Calls work on the calling thread and on each worker that wakes before the caller's call
+    // returns, and returns when every call made has returned: for work that its callers take
+    // in pieces until none is left, which a worker that wakes late (the machine busy) would only
+    // hold up.
+    void share(const std::function<void()>& work);
 
 private:
+    void start(const std::function<void(int, int)>& work);
+    void waitForBands();
     void serve(int band);
 
     int threads_;
@@ -37,6 +44,8 @@ private:
     std::condition_variable done_;
     const std::function<void(int, int)>* work_ = nullptr;
     unsigned long long generation_ = 0;
-    std::atomic<int> pending_ = 0;
+    std::atomic<int> pending_ = 0; // bands of the run that have yet to return
+    bool open_ = false;            // workers that wake now take their band of the run
+    int started_ = 0;              // workers that took it
     bool stopping_ = false;
 };

@@ -59,6 +59,27 @@ void DecodeThread::play(int frame, Clock::time_point anchor, qint64 anchorMs, qu
     post({true, frame, anchor, anchorMs, request});
 }
 
+std::optional<DecodeThread::Frame> DecodeThread::showAtOnce(int index, quint64 request) {
+    std::unique_lock decoding(decoding_, std::defer_lock);
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_ || pending_ || !decoding.try_lock())
+            return std::nullopt;
+    }
+    std::optional<Frame> frame = frameOf(index, Need::SeekInCache);
+    if (!frame)
+        return std::nullopt;
+    frame->request = request;
+    published_ = frame;
+    std::lock_guard lock(mutex_);
+    // A frame the asker has not taken yet answers an older request.
+    if (std::exchange(slot_, std::nullopt))
+        ++counts_.overwritten;
+    ++counts_.published;
+    ++counts_.atOnce;
+    return frame;
+}
+
 void DecodeThread::post(const Request& request) {
     {
         std::lock_guard lock(mutex_);
@@ -79,18 +100,23 @@ DecodeThread::Counts DecodeThread::counts() const {
 
 void DecodeThread::run() {
     yieldToWakers();
+    // The bands' threads are started here, so that they yield to their wakers as this one does.
+    workers_.run([](int, int) {});
     for (;;) {
         Request request;
         {
             std::unique_lock lock(mutex_);
+            idle_ = true;
             wake_.wait(lock, [this] { return quit_ || pending_; });
+            idle_ = false;
             if (quit_)
                 return;
             request = *std::exchange(pending_, std::nullopt);
         }
+        std::lock_guard decoding(decoding_);
         if (request.play) {
             playFrom(request);
-        } else if (std::optional<Frame> frame = frameOf(request.frame, true)) {
+        } else if (std::optional<Frame> frame = frameOf(request.frame, Need::Seek)) {
             frame->request = request.serial;
             publish(std::move(*frame));
         }
@@ -110,7 +136,7 @@ void DecodeThread::playFrom(Request playing) {
             counts_.skipped += due - next;
             next = due;
         }
-        std::optional<Frame> frame = frameOf(next, false);
+        std::optional<Frame> frame = frameOf(next, Need::Play);
         {
             std::unique_lock lock(mutex_);
             if (frame)
@@ -131,7 +157,7 @@ void DecodeThread::playFrom(Request playing) {
     }
 }
 
-std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, bool seek) {
+std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, Need need) {
     if (decoded_ && decoded_->index == index)
         return decoded_ = drawnNow(*decoded_);
     if (published_ && published_->index == index)
@@ -148,7 +174,10 @@ std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, bool seek) {
             scaler_.scaleRows(from, to, first, end);
         };
     }
-    const int given = decoder_->decode(index, picture, seek ? &workers_ : nullptr, scaleRows);
+    const int given =
+        need == Need::SeekInCache
+            ? decoder_->decodeCached(index, picture, &workers_, scaleRows)
+            : decoder_->decode(index, picture, need == Need::Seek ? &workers_ : nullptr, scaleRows);
     pool_.give(picture);
     drawnPool_.give(drawn);
     if (given < 0)

@@ -27,7 +27,13 @@ class VideoDecoder;
 // copy at the size it is drawn, made while its rows are still in the cache; a seek's frame is
 // read by a few threads at once, as someone waits for it.
 //
-// Asking never waits for the disk: the lock guards the request and the slot, never a read.
+// A seek may also be served on the asking thread, when that needs no waiting at all: the media
+// thread is idle and the frame's bytes are all in the page cache. That spares two thread
+// wake-ups, the media thread's and the asker's, each up to a few hundred microseconds in a busy
+// or virtual machine.
+//
+// Asking never waits for the disk: the lock guards the request and the slot, never a read, and
+// a frame made at once is read from the page cache only. Requests come from one thread.
 class DecodeThread {
 public:
     using Clock = std::chrono::steady_clock;
@@ -39,7 +45,8 @@ public:
         quint64 request = 0; // the request it answers
     };
     struct Counts {
-        qint64 published = 0;   // frames put into the slot
+        qint64 published = 0;   // frames put into the slot or made at once
+        qint64 atOnce = 0;      // frames made at once, on the asking thread
         qint64 skipped = 0;     // frames of a playback passed over because they were late
         qint64 overwritten = 0; // frames replaced in the slot before they were taken
     };
@@ -55,6 +62,9 @@ public:
     void setDrawnSize(QSize size);
 
     void show(int frame, quint64 request);
+    // Frame, answering request, made on this thread when that needs no wait; none when the
+    // request must be posted with show() instead.
+    std::optional<Frame> showAtOnce(int frame, quint64 request);
     // Plays from frame on; frame k comes on show at anchor + startOf(k) - anchorMs.
     void play(int frame, Clock::time_point anchor, qint64 anchorMs, quint64 request);
 
@@ -75,14 +85,21 @@ private:
     void post(const Request& request);
     // Serves a play request from its next frame on, until it ends or another request comes.
     void playFrom(Request playing);
-    // Frame index with its drawn copy; a seek's frame is read by all the bands at once.
-    std::optional<Frame> frameOf(int index, bool seek);
+    enum class Need {
+        Play,        // read by this thread alone
+        Seek,        // read by all the bands at once
+        SeekInCache, // the same, given only when its bytes are all in the page cache
+    };
+    // Frame index with its drawn copy.
+    std::optional<Frame> frameOf(int index, Need need);
     // The drawn copy of frame for the drawn size now.
     Frame drawnNow(Frame frame);
     QSize drawnSize() const;
     void publish(Frame frame);
     Clock::time_point presentationTime(const Request& playing, int index) const;
 
+    // Held by the thread that makes a frame, for the members from decoder_ to published_.
+    std::mutex decoding_;
     std::unique_ptr<VideoDecoder> decoder_;
     std::function<void()> ready_;
     FramePool pool_;
@@ -98,6 +115,7 @@ private:
     QSize drawnSize_;
     std::optional<Frame> slot_;
     Counts counts_;
+    bool idle_ = false; // waiting for a request, with every frame it made published
     bool quit_ = false;
     std::thread thread_;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <libyuv/convert_argb.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,10 +28,20 @@ bool bottomUp(const AVCodecParameters* codec) {
                0;
 }
 
-bool readAll(int fd, void* buffer, qint64 bytes, qint64 offset) {
+bool readAll(int fd, void* buffer, qint64 bytes, qint64 offset, DibFrameReader::Source source) {
     auto* at = static_cast<char*>(buffer);
     while (bytes > 0) {
-        const ssize_t got = ::pread(fd, at, size_t(bytes), off_t(offset));
+        ssize_t got = 0;
+        if (source == DibFrameReader::Source::PageCache) {
+            // A read that would wait for the disk fails with EAGAIN, one the file system cannot
+            // make that way with EOPNOTSUPP; a short one stops where the cached pages do.
+            iovec piece{at, size_t(bytes)};
+            got = ::preadv2(fd, &piece, 1, off_t(offset), RWF_NOWAIT);
+            if (got < bytes)
+                return false;
+        } else {
+            got = ::pread(fd, at, size_t(bytes), off_t(offset));
+        }
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -70,12 +81,12 @@ DibFrameReader::~DibFrameReader() {
     ::close(fd_);
 }
 
-qint64 DibFrameReader::rowsOf(const AVIndexEntry& entry) const {
+qint64 DibFrameReader::rowsOf(const AVIndexEntry& entry, Source source) const {
     const qint64 frameBytes = stride_ * size_.height();
     if (entry.size != frameBytes)
         return -1;
     char head[chunkHeaderBytes];
-    if (!readAll(fd_, head, sizeof head, entry.pos))
+    if (!readAll(fd_, head, sizeof head, entry.pos, source))
         return -1;
     const char code[3] = {char('0' + stream_ / 10), char('0' + stream_ % 10), 'd'};
     const bool frameChunk = std::memcmp(head, code, 3) == 0 && (head[3] == 'b' || head[3] == 'c');
@@ -89,7 +100,7 @@ int DibFrameReader::rowsPerPiece() const {
 }
 
 bool DibFrameReader::read(qint64 offset, const PixelRows& picture, int first, int end,
-                          const RowsDone& done) const {
+                          const RowsDone& done, Source source) const {
     const int height = size_.height();
     const int rowsPerPiece = this->rowsPerPiece();
     thread_local std::vector<uchar> piece;
@@ -98,7 +109,7 @@ bool DibFrameReader::read(qint64 offset, const PixelRows& picture, int first, in
     // and a negative height turns each piece the right way up.
     for (int row = height - end; row < height - first; row += rowsPerPiece) {
         const int rows = std::min(rowsPerPiece, height - first - row);
-        if (!readAll(fd_, piece.data(), rows * stride_, offset + row * stride_))
+        if (!readAll(fd_, piece.data(), rows * stride_, offset + row * stride_, source))
             return false;
         const int top = height - row - rows;
         libyuv::RGB24ToARGB(piece.data(), int(stride_), picture.row(top), int(picture.bytesPerLine),

@@ -18,6 +18,10 @@ struct AVStream;
 // bands of one frame at once.
 class DibFrameReader {
 public:
+    // Where the bytes may come from: the disk, or only the page cache, so that a thread that
+    // must not wait for the disk is told at once that they are not there.
+    enum class Source { File, PageCache };
+
     // Called with picture rows [first, end) once they hold their pixels, on the reading thread.
     using RowsDone = std::function<void(int first, int end)>;
 
@@ -30,13 +34,14 @@ public:
 
     // Where the rows of the frame that the index entry points at start in the file, once its
     // chunk proves to be one whole frame of this stream; -1 otherwise.
-    qint64 rowsOf(const AVIndexEntry& entry) const;
+    qint64 rowsOf(const AVIndexEntry& entry, Source source = Source::File) const;
     // How many rows are read and converted at a time.
     int rowsPerPiece() const;
     // Converts picture rows [first, end) of the frame whose rows start at offset into picture,
-    // which has the frame's size. False when the file holds fewer bytes than the rows.
-    bool read(qint64 offset, const PixelRows& picture, int first, int end,
-              const RowsDone& done) const;
+    // which has the frame's size. False when the file holds fewer bytes than the rows, or
+    // from the page cache when it does not hold them all.
+    bool read(qint64 offset, const PixelRows& picture, int first, int end, const RowsDone& done,
+              Source source = Source::File) const;
 
 private:
     DibFrameReader(int fd, QSize size, int stream);

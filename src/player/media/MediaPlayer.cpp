@@ -11,6 +11,7 @@
 
 namespace {
 const QEvent::Type FramesReady = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type SeekDue = QEvent::Type(QEvent::registerEventType());
 } // namespace
 
 MediaPlayer::MediaPlayer(QObject* parent)
@@ -39,11 +40,12 @@ void MediaPlayer::open(const QString& path, QWidget* display) {
     surface_->show();
     mode_ = MediaMode::Stopped;
     position_ = 0;
-    decoder_->show(0, ++request_);
+    showFrame(0, false);
 }
 
 void MediaPlayer::close() {
     end_.stop();
+    seek_.reset();
     decoder_.reset();
     delete surface_;
     timing_ = FrameTiming();
@@ -70,7 +72,7 @@ void MediaPlayer::pause() {
         position_ = position();
         mode_ = MediaMode::Paused;
         end_.stop();
-        decoder_->show(timing_.frameAt(position_), ++request_);
+        showFrame(timing_.frameAt(position_), true);
         reportPlayback();
     }
     finishCommand();
@@ -79,11 +81,12 @@ void MediaPlayer::pause() {
 void MediaPlayer::stop() {
     requireOpen();
     end_.stop();
-    if (mode_ == MediaMode::Playing)
+    const bool playing = mode_ == MediaMode::Playing;
+    if (playing)
         reportPlayback();
     mode_ = MediaMode::Stopped;
     position_ = 0;
-    decoder_->show(0, ++request_);
+    showFrame(0, playing);
     finishCommand();
 }
 
@@ -148,14 +151,19 @@ MediaPlayer::Statistics MediaPlayer::statistics() const {
         s.published = counts.published;
         s.skipped = counts.skipped;
         s.overwritten = counts.overwritten;
+        s.atOnce = counts.atOnce;
     }
     s.painted = painted_;
     return s;
 }
 
 void MediaPlayer::customEvent(QEvent* event) {
-    if (event->type() == FramesReady)
+    if (event->type() == FramesReady) {
         takeFrames();
+    } else if (event->type() == SeekDue) {
+        seekPosted_ = false;
+        serveSeek();
+    }
     QObject::customEvent(event);
 }
 
@@ -168,7 +176,7 @@ void MediaPlayer::moveTo(qint64 ms) {
     ms = std::clamp<qint64>(ms, 0, length());
     if (mode_ != MediaMode::Playing) {
         position_ = ms;
-        decoder_->show(timing_.frameAt(ms), ++request_);
+        showFrame(timing_.frameAt(ms), false);
     } else if (ms < length()) {
         startPlayback(ms);
     } else {
@@ -176,7 +184,34 @@ void MediaPlayer::moveTo(qint64 ms) {
     }
 }
 
+void MediaPlayer::showFrame(int frame, bool endsPlayback) {
+    const quint64 request = ++request_;
+    if (endsPlayback) {
+        seek_.reset();
+        decoder_->show(frame, request);
+        return;
+    }
+    seek_ = Seek{frame, request};
+    if (!seekPosted_) {
+        seekPosted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(SeekDue));
+    }
+}
+
+void MediaPlayer::serveSeek() {
+    if (!decoder_ || !seek_)
+        return;
+    const Seek seek = *std::exchange(seek_, std::nullopt);
+    if (std::optional<DecodeThread::Frame> frame = decoder_->showAtOnce(seek.frame, seek.request)) {
+        if (surface_)
+            surface_->setFrame(frame->picture, frame->drawn, frame->index, frame->request);
+    } else {
+        decoder_->show(seek.frame, seek.request);
+    }
+}
+
 void MediaPlayer::startPlayback(qint64 from) {
+    seek_.reset();
     mode_ = MediaMode::Playing;
     position_ = from;
     anchor_ = Clock::now();
@@ -188,7 +223,7 @@ void MediaPlayer::endPlayback() {
     end_.stop();
     mode_ = MediaMode::Stopped;
     position_ = length();
-    decoder_->show(timing_.frameCount() - 1, ++request_);
+    showFrame(timing_.frameCount() - 1, true);
     reportPlayback();
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class DecodeThread;
 class VideoSurface;
@@ -21,7 +22,10 @@ enum class MediaMode { NotReady, Stopped, Playing, Paused };
 // frame, and while seeks come faster than the disk serves them only the newest is served.
 // Frames are read and decoded on the media layer's own thread and timed by their presentation
 // times against the player's clock: commands return at once, and the position a command sets is
-// the position from then on, whether or not its frame has reached the screen yet.
+// the position from then on, whether or not its frame has reached the screen yet. A seek is
+// served at the next pass of the event loop, the newest of those that came since the last: on
+// this thread when its frame is all in the page cache (the media thread idle), else on the media
+// thread.
 //
 // play asks for a report (notify) when it ends or is interrupted (pause, stop); any command
 // reports its end when setNotify(true) came just before it. Reports arrive later, through the
@@ -34,7 +38,8 @@ public:
 
     // What the media layer did with the frames, for tests and benchmarks.
     struct Statistics {
-        qint64 published = 0;   // frames finished by the media thread
+        qint64 published = 0;   // frames finished by the media layer
+        qint64 atOnce = 0;      // of those, seeks' frames made on this thread from the page cache
         qint64 skipped = 0;     // frames of a playback passed over because they were late
         qint64 overwritten = 0; // finished frames replaced by newer ones before they were shown
         qint64 painted = 0;     // frames that reached the screen
@@ -99,6 +104,10 @@ private:
     void requireOpen() const;
     // Moves to ms: the frame there is shown, and a playback plays on from there.
     void moveTo(qint64 ms);
+    // Shows frame as the answer to a new request: posted to the media thread when a playback
+    // is to be cut short, else served at the next pass of the event loop.
+    void showFrame(int frame, bool endsPlayback);
+    void serveSeek();
     void startPlayback(qint64 from);
     void endPlayback();
     // The running playback ended or was cut short: the report play asked for is due.
@@ -121,6 +130,12 @@ private:
     bool notifyNext_ = false;
     bool playReport_ = false;
     quint64 request_ = 0;
+    struct Seek {
+        int frame = 0;
+        quint64 request = 0;
+    };
+    std::optional<Seek> seek_; // the newest seek not served yet
+    bool seekPosted_ = false;  // the event that serves it is on its way
 
     int shownFrame_ = -1;
     QImage shownPicture_;

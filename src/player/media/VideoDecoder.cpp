@@ -152,7 +152,8 @@ int VideoDecoder::decode(int frame, QImage& picture, BandWorkers* workers, const
     if (frame < 0 || frame >= timing_.frameCount())
         return -1;
     if (dib_) {
-        if (const int read = readDib(frame, picture, workers, done); read != 0)
+        if (const int read = readDib(frame, picture, workers, done, DibFrameReader::Source::File);
+            read != 0)
             return read > 0 ? frame : -1;
     }
     if (!readsOnTo(frame) && !seekTo(frame))
@@ -175,6 +176,14 @@ int VideoDecoder::decode(int frame, QImage& picture, BandWorkers* workers, const
             return -1;
         }
     }
+}
+
+int VideoDecoder::decodeCached(int frame, QImage& picture, BandWorkers* workers,
+                               const RowsDone& done) {
+    if (!dib_ || frame < 0 || frame >= timing_.frameCount())
+        return -1;
+    return readDib(frame, picture, workers, done, DibFrameReader::Source::PageCache) > 0 ? frame
+                                                                                         : -1;
 }
 
 bool VideoDecoder::readsOnTo(int frame) const {
@@ -261,12 +270,14 @@ void VideoDecoder::convert(const AVFrame* frame, QImage& picture) {
     sws_scale(convert_.get(), frame->data, frame->linesize, 0, height, target, targetStride);
 }
 
-int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done) {
+int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done,
+                          DibFrameReader::Source source) {
     AVStream* stream = format_->streams[stream_];
     const qint64 timestamp = timestampOf(frame);
     const int at = av_index_search_timestamp(stream, timestamp, AVSEEK_FLAG_ANY);
     const AVIndexEntry* entry = at >= 0 ? avformat_index_get_entry(stream, at) : nullptr;
-    const qint64 offset = entry && entry->timestamp == timestamp ? dib_->rowsOf(*entry) : -1;
+    const qint64 offset =
+        entry && entry->timestamp == timestamp ? dib_->rowsOf(*entry, source) : -1;
     if (offset < 0)
         return 0;
     // FFmpeg's reading position stays where it was: its next frame is found by a seek.
@@ -280,15 +291,17 @@ int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, cons
     };
     const int height = size_.height();
     if (!workers || workers->threads() == 1)
-        return dib_->read(offset, rows, 0, height, rowsDone) ? 1 : -1;
+        return dib_->read(offset, rows, 0, height, rowsDone, source) ? 1 : -1;
     // Each thread takes the next piece of rows until none is left: a helper that wakes late
-    // takes fewer.
+    // takes fewer, or none. Once a piece fails the frame is not given, and the pieces left are
+    // not read.
     std::atomic<int> next = 0;
     std::atomic<bool> failed = false;
     const int piece = dib_->rowsPerPiece();
-    workers->run([&](int, int) {
-        for (int first = next.fetch_add(piece); first < height; first = next.fetch_add(piece))
-            if (!dib_->read(offset, rows, first, std::min(first + piece, height), rowsDone))
+    workers->share([&] {
+        for (int first = next.fetch_add(piece); first < height && !failed;
+             first = next.fetch_add(piece))
+            if (!dib_->read(offset, rows, first, std::min(first + piece, height), rowsDone, source))
                 failed = true;
     });
     return failed ? -1 : 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/media/DibFrameReader.h"
 #include "player/media/FrameTiming.h"
 #include "player/media/PixelRows.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 
 class BandWorkers;
-class DibFrameReader;
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -48,6 +48,10 @@ public:
     // when the frame came out at another size) and, given workers, sharing an uncompressed
     // frame's rows out among their bands.
     int decode(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
+    // The same for a thread that must not wait for the disk: frame when it is an uncompressed
+    // frame whose bytes are all in the page cache already, else -1 at once, the picture's pixels
+    // then left undefined.
+    int decodeCached(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
 
 private:
     struct Deleters {
@@ -66,8 +70,10 @@ private:
     int frameOf(const AVFrame* frame) const;
     void convert(const AVFrame* frame, QImage& picture);
     // Reads frame's rows straight from the file: 1 when done, 0 when the frame is not one whole
-    // uncompressed frame there, -1 when the file ends before its rows do.
-    int readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
+    // uncompressed frame there, -1 when the file ends before its rows do (or, from the page
+    // cache only, when it does not hold them all).
+    int readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done,
+                DibFrameReader::Source source);
 
     std::unique_ptr<AVFormatContext, Deleters> format_;
     std::unique_ptr<AVCodecContext, Deleters> codec_;
