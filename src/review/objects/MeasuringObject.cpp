@@ -13,7 +13,9 @@ void MeasuringObject::relabel(const MeasureUnits::Scales& scales) {
     reading_ = MeasureUnits::readingFor(unit_, scales);
     readingChanged();
     fitLabels();
-    update();
+    // At rest in the picture's layer it is drawn again with the whole layer; no repaint of its own.
+    if (paintedByScene())
+        update();
 }
 
 void MeasuringObject::copyReadingTo(MeasuringObject& other) const {

@@ -36,6 +36,14 @@ public:
 
     const ObjectStyle& style() const { return style_; }
 
+    // Whether the scene paints the object (from a cached picture of it) or leaves it to the
+    // picture's layer of objects at rest, which is drawn again as a whole when one of them changes.
+    void setPaintedByScene(bool painted);
+    bool paintedByScene() const { return paintedByScene_; }
+
 protected:
     ObjectStyle style_;
+
+private:
+    bool paintedByScene_ = true;
 };

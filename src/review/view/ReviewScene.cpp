@@ -235,28 +235,6 @@ void ReviewScene::setViewScale(qreal scale) {
     restObjects();
 }
 
-namespace {
-
-// Whether the scene paints item and its children itself.
-void setPaintedByScene(QGraphicsItem* item, bool painted) {
-    item->setFlag(QGraphicsItem::ItemHasNoContents, !painted);
-    for (QGraphicsItem* child : item->childItems())
-        setPaintedByScene(child, painted);
-}
-
-// An object the scene paints keeps its picture for repaints; one it does not needs none, and
-// then changes without any work on a cache.
-void setPaintedByScene(ReviewObject* object, bool painted) {
-    const QGraphicsItem::CacheMode cache =
-        painted ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
-    // Setting a cache mode again drops the cached picture.
-    if (object->cacheMode() != cache)
-        object->setCacheMode(cache);
-    setPaintedByScene(static_cast<QGraphicsItem*>(object), painted);
-}
-
-} // namespace
-
 void ReviewScene::restObjects() {
     std::vector<ReviewObject*> stacked = objects_;
     std::stable_sort(
@@ -268,7 +246,7 @@ void ReviewScene::restObjects() {
     for (ReviewObject* object : stacked) {
         if (object == shaping_)
             composing = false;
-        setPaintedByScene(object, !composing);
+        object->setPaintedByScene(!composing);
         if (composing)
             resting.push_back(object);
     }
