@@ -306,10 +306,22 @@ TEST_F(MediaPlayerTest, FilesThatCannotBePlayedSayWhy) {
     QFile empty(path("empty.avi"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
+    // A header that claims a picture of 16000 × 16000, which every frame would be held at.
+    ASSERT_TRUE(Recordings::write(path("huge.avi"), {32, 24, 30, 4}));
+    QFile huge(path("huge.avi"));
+    ASSERT_TRUE(huge.open(QIODevice::ReadWrite));
+    const qsizetype strf = huge.read(4096).indexOf("strf");
+    ASSERT_GT(strf, 0);
+    uchar size[8];
+    qToLittleEndian<quint32>(16000, size);
+    qToLittleEndian<quint32>(16000, size + 4);
+    ASSERT_TRUE(huge.seek(strf + 12) && huge.write(reinterpret_cast<char*>(size), 8) == 8);
+    huge.close();
     const std::pair<const char*, const char*> cases[] = {
         {"notes.avi", "Invalid data found when processing input"},
         {"empty.avi", "Invalid data found when processing input"},
         {"missing.avi", "No such file or directory"},
+        {"huge.avi", "its picture is too large (16000 × 16000)"},
     };
     for (const auto& [name, reason] : cases) {
         try {

@@ -24,14 +24,23 @@ extern "C" {
 namespace {
 
 // The frames a container other than AVI says it holds.
+// A header may claim any count: beyond what an int holds it is taken as the most, which no
+// playable length reaches.
 int declaredFrames(const AVFormatContext* format, const AVStream* stream, AVRational rate) {
+    constexpr int most = std::numeric_limits<int>::max();
     if (stream->nb_frames > 0)
-        return int(stream->nb_frames);
+        return int(std::min<int64_t>(stream->nb_frames, most));
     const double seconds = stream->duration != AV_NOPTS_VALUE
                                ? stream->duration * av_q2d(stream->time_base)
                                : double(format->duration) / AV_TIME_BASE;
-    return seconds > 0 ? int(std::floor(seconds * av_q2d(rate))) : 0;
+    if (!(seconds > 0))
+        return 0;
+    return int(std::min(std::floor(seconds * av_q2d(rate)), double(most)));
 }
+
+// The largest picture played, in pixels (8192 × 8192): each one is held several times over on
+// its way to the screen, and a header claiming more is not a recording of a microscope.
+constexpr qint64 maximumPixels = qint64(1) << 26;
 
 // swscale converts rows in blocks of up to 16 pixels: into a row that is not a multiple of 64
 // bytes long it writes past the row's end, or stops short and leaves its last pixels as they
@@ -108,6 +117,10 @@ VideoDecoder::VideoDecoder(const QString& path) {
     size_ = QSize(codec_->width, codec_->height);
     if (size_.isEmpty())
         throw failure(QStringLiteral("its picture has no size"));
+    if (qint64(size_.width()) * size_.height() > maximumPixels)
+        throw failure(QStringLiteral("its picture is too large (%1 × %2)")
+                          .arg(size_.width())
+                          .arg(size_.height()));
     packet_.reset(av_packet_alloc());
     frame_.reset(av_frame_alloc());
     if (!packet_ || !frame_)
