@@ -88,8 +88,18 @@ QRectF ReviewScene::pictureRect() const {
 
 void ReviewScene::setMeasureScales(const MeasureUnits::Scales& scales) {
     measureScales_ = scales;
-    for (ReviewObject* object : objects_)
-        object->relabel(scales);
+    // Each relabel is short and the objects lie scattered on the heap: the next ones are fetched
+    // while this one is worked on.
+    constexpr size_t ahead = 6,
+                     fetched = 3 * 64; // an object's measuring state is in its first lines
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (i + ahead < objects_.size()) {
+            const char* next = reinterpret_cast<const char*>(objects_[i + ahead]);
+            for (size_t line = 0; line < fetched; line += 64)
+                __builtin_prefetch(next + line);
+        }
+        objects_[i]->relabel(scales);
+    }
     // The same objects rest, looking different: the layer is drawn again at the next paint.
     picture_->layerChanged();
 }
