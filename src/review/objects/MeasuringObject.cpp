@@ -2,12 +2,15 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVarLengthArray>
 
 MeasuringObject::MeasuringObject(const ObjectStyle& style, int unit, qreal labelPixels)
     : ReviewObject(style)
     , unit_(unit)
     , labelPixels_(labelPixels)
-    , reading_(MeasureUnits::readingFor(unit, std::nullopt)) {}
+    , reading_(MeasureUnits::readingFor(unit, std::nullopt)) {
+    labelFont_.setPixelSize(std::max(1, qRound(labelPixels_)));
+}
 
 void MeasuringObject::relabel(const MeasureUnits::Scales& scales) {
     reading_ = MeasureUnits::readingFor(unit_, scales);
@@ -33,12 +36,6 @@ int MeasuringObject::lengthTextLength(double pixels) const {
            MeasureUnits::labelNameLength(reading_.unit);
 }
 
-QFont MeasuringObject::labelFont() const {
-    QFont font;
-    font.setPixelSize(std::max(1, qRound(labelPixels_)));
-    return font;
-}
-
 void MeasuringObject::fitLabels() {
     const int longest = longestLabel();
     if (longest <= roomCharacters_)
@@ -55,12 +52,14 @@ QRectF MeasuringObject::labelRect(QPointF at, int lines) const {
 }
 
 void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const {
-    const QFont font = labelFont();
+    const QFont& font = labelFont_;
     const QFontMetricsF metrics(font);
     const qreal lineHeight = metrics.height();
+    // Each width is laid out once: a label is painted at every move of the object.
+    QVarLengthArray<qreal, 4> widths;
     qreal widest = 0;
     for (const QString& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, widths.emplace_back(metrics.horizontalAdvance(line)));
     const QRectF box(at.x() - widest / 2, at.y() - lineHeight * lines.size() / 2, widest,
                      lineHeight * lines.size());
     // A light plate under the text keeps it legible on dark and bright specimens alike.
@@ -71,8 +70,8 @@ void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringLis
     painter->setFont(font);
     painter->setPen(style_.colour);
     qreal y = box.top() + metrics.ascent();
-    for (const QString& line : lines) {
-        painter->drawText(QPointF(at.x() - metrics.horizontalAdvance(line) / 2, y), line);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        painter->drawText(QPointF(at.x() - widths[i] / 2, y), lines[i]);
         y += lineHeight;
     }
 }

@@ -6,8 +6,8 @@
 #include <QString>
 
 // An object that measures: it keeps the unit that was current when it was drawn and reads its
-// lengths with the view's scale for that unit, relabelling when the scales change. Labels are drawn in the pen's
-// colour with a font sized in picture pixels.
+// lengths with the view's scale for that unit, relabelling when the scales change. Labels are drawn
+// in the pen's colour with a font sized in picture pixels.
 class MeasuringObject : public ReviewObject {
 public:
     MeasuringObject(const ObjectStyle& style, int unit, qreal labelPixels);
@@ -21,7 +21,7 @@ protected:
     int readingUnit() const { return reading_.unit; }
     // "<number> <unit>", two decimals.
     QString lengthText(double pixels) const;
-    QFont labelFont() const;
+    const QFont& labelFont() const { return labelFont_; }
     qreal labelPixels() const { return labelPixels_; }
     // Draws lines of text centred on at, on a light plate so that it reads on any picture.
     void paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const;
@@ -41,6 +41,7 @@ protected:
 private:
     int unit_;
     qreal labelPixels_;
+    QFont labelFont_; // made once: a label is painted at every move of the object
     int roomCharacters_ = 14;
     MeasureUnits::Reading reading_{1.0, MeasureUnits::Pixels};
 };
