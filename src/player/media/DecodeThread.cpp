@@ -99,6 +99,8 @@ DecodeThread::Counts DecodeThread::counts() const {
 }
 
 void DecodeThread::run() {
+    // Named for whoever looks at the process's threads (top -H, a profiler, a debugger).
+    pthread_setname_np(pthread_self(), "media");
     yieldToWakers();
     // The bands' threads are started here, so that they yield to their wakers as this one does.
     workers_.run([](int, int) {});
