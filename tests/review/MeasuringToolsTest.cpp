@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <span>
 
 namespace {
 
@@ -71,6 +72,18 @@ struct Drawing {
     const TPrvWndUi& ui() const { return window->ui(); }
     template <class T> T* object(size_t i) const {
         return dynamic_cast<T*>(scene().objects().at(i));
+    }
+    // One object with each drag tool over its area, "Text" typed into the text box, and an
+    // angle at the bottom left: every kind of object.
+    void drawEveryKind(std::span<const std::pair<QToolButton*, QRectF>> drawn) const {
+        for (const auto& [tool, area] : drawn) {
+            choose(tool);
+            drag(area.topLeft(), area.bottomRight());
+        }
+        QTest::keyClicks(view, "Text");
+        choose(ui().MeAngle);
+        drag(QPointF(100, 400), QPointF(200, 400));
+        click(QPointF(200, 330));
     }
     void typeMagnification(const char* text) const {
         QLineEdit* edit = ui().ScaleEdit->findChild<QLineEdit*>();
@@ -327,14 +340,7 @@ TEST(MeasuringTools, SaveWritesEveryKindOfObject) {
         {d.ui().MeCircle, {470, 60, 40, 0}},      {d.ui().MeCircleD, {40, 200, 80, 0}},
         {d.ui().MeMultiLine, {220, 200, 60, 40}}, {d.ui().BtText, {360, 200, 120, 40}},
     };
-    for (const auto& [tool, area] : drawn) {
-        d.choose(tool);
-        d.drag(area.topLeft(), area.bottomRight());
-    }
-    QTest::keyClicks(d.view, "Text");
-    d.choose(d.ui().MeAngle);
-    d.drag(QPointF(100, 400), QPointF(200, 400));
-    d.click(QPointF(200, 330));
+    d.drawEveryKind(drawn);
     ASSERT_EQ(d.scene().objects().size(), 9u);
 
     auto* text = d.object<TextObject>(7);
@@ -368,17 +374,11 @@ TEST(MeasuringTools, SaveGivesThePixelsOfOnePainterWhateverTheGroupsOfObjects) {
         // Its label reaches past the picture's bottom.
         {d.ui().MeLine, {500, 440, 100, 38}},
     };
-    for (const auto& [tool, area] : drawn) {
-        d.choose(tool);
-        d.drag(area.topLeft(), area.bottomRight());
-    }
-    QTest::keyClicks(d.view, "Text");
-    d.choose(d.ui().MeAngle);
-    d.drag(QPointF(100, 400), QPointF(200, 400));
-    d.click(QPointF(200, 330));
+    d.drawEveryKind(drawn);
     ASSERT_EQ(d.scene().objects().size(), 10u);
     // Drawn last, lowest in the stack, beneath the lines above whose rows it starts.
-    d.scene().addObject(std::make_unique<Mark>(QRectF(30.5, 45.25, 120, 30), Qt::blue))
+    d.scene()
+        .addObject(std::make_unique<Mark>(QRectF(30.5, 45.25, 120, 30), Qt::blue))
         ->setZValue(-1);
     d.scene().objects()[3]->setPos(0.37, 0.61); // moved by a fraction of a pixel
 
