@@ -54,11 +54,6 @@ void layoutNow(QWidget* widget) {
             layoutNow(w);
 }
 
-// The language table's entry, or empty while no table is loaded.
-QString entryOf(int key) {
-    return LngTable.size() >= key ? LngEntry(key) : QString();
-}
-
 } // namespace
 
 TwndMain::TwndMain(DeviceBackends backends, QWidget* parent)
@@ -332,7 +327,7 @@ void TwndMain::SetRecordingMode(bool on) {
     const TwndMainUi& c = ui_;
     if (on) {
         c.Video1->setText(QStringLiteral("&Stop Capturing"));
-        if (const QString text = entryOf(63); !text.isEmpty())
+        if (const QString text = LngText(63); !text.isEmpty())
             c.Video1->setText(text);
         if (busyCursor_) {
             QApplication::changeOverrideCursor(Qt::BusyCursor);
@@ -341,7 +336,7 @@ void TwndMain::SetRecordingMode(bool on) {
             busyCursor_ = true;
         }
     } else {
-        const QString text = entryOf(18);
+        const QString text = LngText(18);
         c.Video1->setText(text.isEmpty() ? QStringLiteral("&Video") : text);
     }
     // The Capture menu stays open: it holds the one menu command that stops the recording.

@@ -20,3 +20,8 @@ int LoadLngFile(const QString& programFolder, const QString& name);
 inline const QString& LngEntry(int key) {
     return LngTable.at(key - 1);
 }
+
+// Entry k, or empty while no table is loaded.
+inline QString LngText(int key) {
+    return LngTable.size() >= key ? LngEntry(key) : QString();
+}

@@ -216,8 +216,8 @@ void TPrvWnd::BtFontClick() {
 }
 
 void TPrvWnd::UnitSelectorChange(int index) {
+    // The scales of both kinds of unit follow the magnification alone: nothing drawn changes.
     drawing_.unit = index;
-    ScaleEditChange();
 }
 
 void TPrvWnd::ScaleEditChange() {

@@ -11,11 +11,6 @@ constexpr int StartKey = 56;
 constexpr int StopKey = 57;
 constexpr int FailedShotsKey = 75;
 
-// The entry, or empty while no table is loaded.
-QString entryOf(int key) {
-    return LngTable.size() >= key ? LngEntry(key) : QString();
-}
-
 } // namespace
 
 const std::vector<WindowTexts::Row>& rows() {
@@ -30,14 +25,14 @@ const std::vector<WindowTexts::Row>& rows() {
 }
 
 StartButton startButton() {
-    if (const QString warning = entryOf(WarningKey); !warning.isEmpty())
-        return {warning, entryOf(StartKey), entryOf(StopKey)};
+    if (const QString warning = LngText(WarningKey); !warning.isEmpty())
+        return {warning, LngText(StartKey), LngText(StopKey)};
     return {QStringLiteral("The time of your setting must be should be a future time"),
             QStringLiteral("Start"), QStringLiteral("Stop")};
 }
 
 QString failedShots(int failed, int frames) {
-    QString text = entryOf(FailedShotsKey);
+    QString text = LngText(FailedShotsKey);
     if (text.isEmpty())
         text = QStringLiteral("%1 of %2 photos could not be taken.");
     return text.arg(QString::number(failed), QString::number(frames));

@@ -18,9 +18,8 @@ constexpr int QualityKey = 79;
 
 // The label of the quality setting in the current language; English while none is loaded.
 QString qualityLabel() {
-    if (LngTable.size() >= QualityKey && !LngEntry(QualityKey).isEmpty())
-        return LngEntry(QualityKey);
-    return QStringLiteral("Quality");
+    const QString text = LngText(QualityKey);
+    return text.isEmpty() ? QStringLiteral("Quality") : text;
 }
 } // namespace
 

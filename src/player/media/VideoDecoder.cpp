@@ -23,9 +23,8 @@ extern "C" {
 
 namespace {
 
-// The frames a container other than AVI says it holds.
-// A header may claim any count: beyond what an int holds it is taken as the most, which no
-// playable length reaches.
+// The frames a container other than AVI says it holds. A header may claim any count: beyond
+// what an int holds it is taken as the most, which no playable length reaches.
 int declaredFrames(const AVFormatContext* format, const AVStream* stream, AVRational rate) {
     constexpr int most = std::numeric_limits<int>::max();
     if (stream->nb_frames > 0)

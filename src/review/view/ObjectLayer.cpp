@@ -1,8 +1,8 @@
 #include "review/view/ObjectLayer.h"
 
 #include "review/objects/ReviewObject.h"
+#include "review/view/PaintedItems.h"
 
-#include <QStyleOptionGraphicsItem>
 #include <cstring>
 
 void ObjectLayer::setObjects(std::vector<ReviewObject*> objects) {
@@ -77,8 +77,7 @@ const QImage* ObjectLayer::composedOver(const QImage& under, const QTransform& t
         const QTransform toComposed = toUnder *
                                       QTransform::fromTranslate(-area.left(), -area.top()) *
                                       QTransform::fromScale(devicePixelRatio, devicePixelRatio);
-        for (ReviewObject* object : objects_)
-            paintTree(painter, toComposed, object);
+        paintObjects(painter, objects_, toComposed);
     }
     composed_.setDevicePixelRatio(devicePixelRatio);
     stale_ = false;
@@ -94,21 +93,18 @@ void ObjectLayer::paint(QPainter* painter, const QRectF& exposed) const {
     const QTransform base = painter->worldTransform();
     painter->save();
     painter->setClipRect(exposed);
+    std::vector<ReviewObject*> reaching;
     for (ReviewObject* object : objects_)
         if (object->sceneBoundingRect().intersects(exposed))
-            paintTree(*painter, base, object);
+            reaching.push_back(object);
+    paintObjects(*painter, reaching, base);
     painter->restore();
 }
 
-void ObjectLayer::paintTree(QPainter& painter, const QTransform& base, QGraphicsItem* item) {
-    if (!item->isVisible())
-        return;
-    QStyleOptionGraphicsItem option;
-    option.exposedRect = item->boundingRect();
-    painter.save();
-    painter.setTransform(item->sceneTransform() * base);
-    item->paint(&painter, &option, nullptr);
-    painter.restore();
-    for (QGraphicsItem* child : item->childItems())
-        paintTree(painter, base, child);
+void ObjectLayer::paintObjects(QPainter& painter, const std::vector<ReviewObject*>& objects,
+                               const QTransform& base) {
+    std::vector<PaintedItems::Item> items;
+    for (ReviewObject* object : objects)
+        PaintedItems::collect(object, items);
+    PaintedItems::paint(painter, items, base);
 }

@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-class QGraphicsItem;
 class ReviewObject;
 
 // The objects at rest, drawn as part of the picture. While the view shows the picture's reduced
@@ -42,8 +41,9 @@ private:
     // The largest layer kept, in pixels: as large as the largest reduced picture kept.
     static constexpr qint64 MaximumPixels = 16 << 20;
 
-    // Paints item and its children through base, item's scene coordinates to the device.
-    static void paintTree(QPainter& painter, const QTransform& base, QGraphicsItem* item);
+    // Paints objects, in the order given, through base, scene coordinates to the device.
+    static void paintObjects(QPainter& painter, const std::vector<ReviewObject*>& objects,
+                             const QTransform& base);
 
     std::vector<ReviewObject*> objects_;
     // Worked out at first need after a change: many changes come before the next paint.

@@ -2,11 +2,11 @@
 
 #include "review/objects/ReviewObject.h"
 #include "review/view/ObjectGroups.h"
+#include "review/view/PaintedItems.h"
 #include "review/view/PictureItem.h"
 
 #include <QPainter>
 #include <QSemaphore>
-#include <QStyleOptionGraphicsItem>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
@@ -15,47 +15,19 @@
 
 namespace {
 
-// One item of an object as the saved copy gets it.
-struct PaintedItem {
-    QGraphicsItem* item;
-    QTransform transform; // to the scene
-    QRectF bounds;        // the item's own
-};
-
-// Adds item and its visible children, in painting order, to items; returns the scene area they
-// cover.
-QRectF collectTree(QGraphicsItem* item, std::vector<PaintedItem>& items) {
-    if (!item->isVisible())
-        return {};
-    const PaintedItem& painted =
-        items.emplace_back(PaintedItem{item, item->sceneTransform(), item->boundingRect()});
-    QRectF area = painted.transform.mapRect(painted.bounds);
-    for (QGraphicsItem* child : item->childItems())
-        area |= collectTree(child, items);
-    return area;
-}
-
 // Paints the objects of group, in stacking order, onto the pixels of picture, which it shares
 // with the other groups: through a picture of its own over those pixels, since a painter belongs
 // to one picture at a time, and kept to the group's area.
 void paintGroup(const QImage& picture, uchar* bits, const ObjectGroups::Group& group,
-                const std::vector<std::vector<PaintedItem>>& drawn) {
+                const std::vector<std::vector<PaintedItems::Item>>& drawn) {
     QImage shared(bits, picture.width(), picture.height(), picture.bytesPerLine(),
                   picture.format());
     QPainter painter(&shared);
     painter.setClipRect(group.area);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
-    for (const int i : group.objects) {
-        for (const PaintedItem& painted : drawn[i]) {
-            QStyleOptionGraphicsItem option;
-            option.exposedRect = painted.bounds;
-            painter.save();
-            painter.setTransform(painted.transform);
-            painted.item->paint(&painter, &option, nullptr);
-            painter.restore();
-        }
-    }
+    for (const int i : group.objects)
+        PaintedItems::paint(painter, drawn[i]);
 }
 
 } // namespace
@@ -90,8 +62,8 @@ void ReviewScene::setMeasureScales(const MeasureUnits::Scales& scales) {
     measureScales_ = scales;
     // Each relabel is short and the objects lie scattered on the heap: the next ones are fetched
     // while this one is worked on.
-    constexpr size_t ahead = 6,
-                     fetched = 3 * 64; // an object's measuring state is in its first lines
+    constexpr size_t ahead = 6;
+    constexpr size_t fetched = 3 * 64; // an object's measuring state lies in its first lines
     for (size_t i = 0; i < objects_.size(); ++i) {
         if (i + ahead < objects_.size()) {
             const char* next = reinterpret_cast<const char*>(objects_[i + ahead]);
@@ -182,16 +154,13 @@ QImage ReviewScene::renderWithObjects() {
         object->finishEditing();
     // Each object paints straight onto the copy, in stacking order, unselected: no view's cache
     // and no selection mark reaches the file.
-    std::vector<ReviewObject*> stacked = objects_;
-    std::stable_sort(
-        stacked.begin(), stacked.end(),
-        [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
+    const std::vector<ReviewObject*> stacked = stackedObjects();
     // Where each object paints is worked out here, on the GUI thread, so that the pool threads
     // only paint: no transform or bounds an item keeps is made from two threads.
-    std::vector<std::vector<PaintedItem>> drawn(stacked.size());
+    std::vector<std::vector<PaintedItems::Item>> drawn(stacked.size());
     std::vector<QRect> areas(stacked.size());
     for (size_t i = 0; i < stacked.size(); ++i) {
-        const QRect area = collectTree(stacked[i], drawn[i]).toAlignedRect();
+        const QRect area = PaintedItems::collect(stacked[i], drawn[i]).toAlignedRect();
         // A pixel to spare on each side for antialiasing that reaches past the bounds.
         if (!area.isEmpty())
             areas[i] = area.adjusted(-1, -1, 1, 1);
@@ -245,11 +214,16 @@ void ReviewScene::setViewScale(qreal scale) {
     restObjects();
 }
 
-void ReviewScene::restObjects() {
+std::vector<ReviewObject*> ReviewScene::stackedObjects() const {
     std::vector<ReviewObject*> stacked = objects_;
     std::stable_sort(
         stacked.begin(), stacked.end(),
         [](const ReviewObject* a, const ReviewObject* b) { return a->zValue() < b->zValue(); });
+    return stacked;
+}
+
+void ReviewScene::restObjects() {
+    const std::vector<ReviewObject*> stacked = stackedObjects();
     // The shaped object changes at every move: whatever lies above it is painted live too.
     bool composing = picture_->reducedAt(viewScale_);
     std::vector<ReviewObject*> resting;

@@ -71,6 +71,8 @@ private:
     std::vector<ReviewObject*> objects_;
     MeasureUnits::Scales measureScales_;
 
+    // The objects, lowest first.
+    std::vector<ReviewObject*> stackedObjects() const;
     // Sorts the objects into those drawn into the picture's layer and those the scene paints.
     void restObjects();
 
