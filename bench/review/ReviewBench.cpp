@@ -74,7 +74,7 @@ struct AnswerJpeg : MediaDialogs {
     QString path;
     QString importFile(QWidget*, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    std::optional<PhotoTarget> savePhoto(QWidget*, const QImage&, int, const QString&,
+    std::optional<PhotoTarget> savePhoto(QWidget*, const SavePreview&, int, const QString&,
                                          Overwrite) override {
         return PhotoTarget{path, saveQuality};
     }

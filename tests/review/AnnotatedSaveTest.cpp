@@ -79,6 +79,21 @@ bool near(QColor a, QColor b, int slack) {
            std::abs(a.blue() - b.blue()) <= slack;
 }
 
+// The mean difference of two pictures of one size over every channel of every pixel.
+double meanDifference(const QImage& one, const QImage& other) {
+    if (one.size() != other.size())
+        return 255;
+    long long sum = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb p = one.pixel(x, y), q = other.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return double(sum) / (3.0 * one.width() * one.height());
+}
+
 } // namespace
 
 TEST(AnnotatedSave, WritesThePictureWithItsObjectsAtFullSizeWhateverTheZoom) {
@@ -103,7 +118,15 @@ TEST(AnnotatedSave, WritesThePictureWithItsObjectsAtFullSizeWhateverTheZoom) {
         EXPECT_EQ(rig.media.dialogs->qualityOffered, 80);
         EXPECT_EQ(rig.media.dialogs->overwriteOffered, MediaDialogs::Overwrite::Ask);
         EXPECT_EQ(rig.media.dialogs->proposed, rig.media.PhotoFolder + "specimen.jpg");
-        EXPECT_EQ(rig.media.dialogs->photoShown, expected); // the dialog previews what is saved
+        // The dialog previews what is saved, reduced to fit its box.
+        const SavePreview& preview = rig.media.dialogs->photoPreview;
+        EXPECT_EQ(preview.size, QSize(800, 600));
+        ASSERT_TRUE(preview.reduced);
+        const QImage reduced = preview.reduced(QSize(216, 161));
+        EXPECT_EQ(reduced.size(), QSize(214, 161));
+        EXPECT_LE(meanDifference(reduced, expected.scaled(reduced.size(), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation)),
+                  1.0);
 
         const QImage written(path);
         ASSERT_EQ(written.size(), QSize(800, 600)) << c.name;
@@ -218,7 +241,7 @@ TEST(AnnotatedSave, TheSaveDialogAsksBeforeReplacingAFileAndOffersTheQualityItWr
         });
         driver.start();
         FileDialogs dialogs;
-        const auto target = dialogs.savePhoto(nullptr, picture, 80, QString(), overwrite);
+        const auto target = dialogs.savePhoto(nullptr, SavePreview::of(picture), 80, QString(), overwrite);
         driver.stop();
         EXPECT_EQ(quality, 80);
         if (overwrite == MediaDialogs::Overwrite::Ask) {

@@ -46,9 +46,9 @@ QString FileDialogs::chooseFolder(QWidget* parent, const QString& current) {
 }
 
 std::optional<MediaDialogs::PhotoTarget>
-FileDialogs::savePhoto(QWidget* parent, const QImage& picture, int jpegQuality,
+FileDialogs::savePhoto(QWidget* parent, const SavePreview& preview, int jpegQuality,
                        const QString& proposed, Overwrite overwrite) {
-    PhotoSaveDialog dialog(picture, jpegQuality, parent);
+    PhotoSaveDialog dialog(preview, jpegQuality, parent);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::Replace);
     propose(dialog, proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

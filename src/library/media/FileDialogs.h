@@ -7,7 +7,8 @@ class FileDialogs : public MediaDialogs {
 public:
     QString importFile(QWidget* parent, const QString& folder) override;
     QString chooseFolder(QWidget* parent, const QString& current) override;
-    std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture, int jpegQuality,
-                                         const QString& proposed, Overwrite overwrite) override;
+    std::optional<PhotoTarget> savePhoto(QWidget* parent, const SavePreview& preview,
+                                         int jpegQuality, const QString& proposed,
+                                         Overwrite overwrite) override;
     QString saveVideo(QWidget* parent, const QString& proposed) override;
 };

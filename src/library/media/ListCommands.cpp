@@ -38,8 +38,8 @@ void ListCommands::Save1Click() {
             return;
         const QImage picture = preview_.picture();
         const auto target =
-            dialogs_.savePhoto(dialogParent_, picture, saveAsJpegQuality, proposedPhotoPath(),
-                               MediaDialogs::Overwrite::Replace);
+            dialogs_.savePhoto(dialogParent_, SavePreview::of(picture), saveAsJpegQuality,
+                               proposedPhotoPath(), MediaDialogs::Overwrite::Replace);
         if (target && !target->path.isEmpty())
             PictureFile::save(picture, target->path, target->jpegQuality);
         return;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "library/media/SavePreview.h"
+
 #include <QString>
 #include <optional>
 
-class QImage;
 class QWidget;
 
 // The dialogs the media commands ask the user through. FileDialogs shows the real ones; a test
@@ -25,9 +26,9 @@ public:
     // Whether choosing the name of an existing file asks before it is replaced.
     enum class Overwrite { Replace, Ask };
 
-    // Where and how to save picture; jpegQuality is the quality offered first, proposed the
-    // folder and name offered first.
-    virtual std::optional<PhotoTarget> savePhoto(QWidget* parent, const QImage& picture,
+    // Where and how to save the picture that preview shows; jpegQuality is the quality offered
+    // first, proposed the folder and name offered first.
+    virtual std::optional<PhotoTarget> savePhoto(QWidget* parent, const SavePreview& preview,
                                                  int jpegQuality, const QString& proposed,
                                                  Overwrite overwrite) = 0;
     // Where to save a copy of a video, proposed offered first; empty when cancelled.

@@ -28,7 +28,7 @@ QStringList PhotoSaveDialog::nameFilters() {
             QStringLiteral("Windows Bitmap (BMP) (*.bmp)")};
 }
 
-PhotoSaveDialog::PhotoSaveDialog(const QImage& picture, int jpegQuality, QWidget* parent)
+PhotoSaveDialog::PhotoSaveDialog(const SavePreview& preview, int jpegQuality, QWidget* parent)
     : QFileDialog(parent) {
     setObjectName(QStringLiteral("SaveDlg"));
     // The side panel lives in Qt's own dialog; the system's dialogs take no extra widgets.
@@ -49,12 +49,12 @@ PhotoSaveDialog::PhotoSaveDialog(const QImage& picture, int jpegQuality, QWidget
     preview_->setFixedSize(previewBox);
     preview_->setAlignment(Qt::AlignCenter);
     preview_->setFrameShape(QFrame::StyledPanel);
-    if (!picture.isNull())
-        preview_->setPixmap(QPixmap::fromImage(picture.scaled(
-            previewBox - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    if (preview.reduced && !preview.size.isEmpty())
+        preview_->setPixmap(QPixmap::fromImage(preview.reduced(previewBox - QSize(4, 4))));
     column->addWidget(preview_);
 
-    size_ = new QLabel(QStringLiteral("%1 × %2").arg(picture.width()).arg(picture.height()), panel);
+    size_ = new QLabel(
+        QStringLiteral("%1 × %2").arg(preview.size.width()).arg(preview.size.height()), panel);
     size_->setObjectName(QStringLiteral("PictureSize"));
     size_->setAlignment(Qt::AlignCenter);
     column->addWidget(size_);

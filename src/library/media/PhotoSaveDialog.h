@@ -1,7 +1,8 @@
 #pragma once
 
+#include "library/media/SavePreview.h"
+
 #include <QFileDialog>
-#include <QImage>
 
 class QLabel;
 class QSlider;
@@ -13,7 +14,7 @@ class QSpinBox;
 class PhotoSaveDialog : public QFileDialog {
     Q_OBJECT
 public:
-    PhotoSaveDialog(const QImage& picture, int jpegQuality, QWidget* parent = nullptr);
+    PhotoSaveDialog(const SavePreview& preview, int jpegQuality, QWidget* parent = nullptr);
 
     int jpegQuality() const;
     void setJpegQuality(int quality);

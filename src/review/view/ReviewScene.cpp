@@ -1,36 +1,12 @@
 #include "review/view/ReviewScene.h"
 
 #include "review/objects/ReviewObject.h"
-#include "review/view/ObjectGroups.h"
 #include "review/view/PaintedItems.h"
 #include "review/view/PictureItem.h"
 
 #include <QPainter>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstring>
-
-namespace {
-
-// Paints the objects of group, in stacking order, onto the pixels of picture, which it shares
-// with the other groups: through a picture of its own over those pixels, since a painter belongs
-// to one picture at a time, and kept to the group's area.
-void paintGroup(const QImage& picture, uchar* bits, const ObjectGroups::Group& group,
-                const std::vector<std::vector<PaintedItems::Item>>& drawn) {
-    QImage shared(bits, picture.width(), picture.height(), picture.bytesPerLine(),
-                  picture.format());
-    QPainter painter(&shared);
-    painter.setClipRect(group.area);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
-    for (const int i : group.objects)
-        PaintedItems::paint(painter, drawn[i]);
-}
-
-} // namespace
 
 ReviewScene::ReviewScene(QObject* parent)
     : QGraphicsScene(parent)
@@ -136,68 +112,44 @@ void ReviewScene::restore(const ObjectState& state) {
     emit objectsChanged();
 }
 
-QImage ReviewScene::renderWithObjects() {
-    const QImage& source = picture();
-    if (source.isNull())
-        return {};
-    const QImage::Format format =
-        source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (objects_.empty())
-        return source.convertToFormat(format);
-    // The objects are drawn onto a copy of the picture; the picture itself is not drawn again.
-    const QImage picture = source.convertToFormat(format); // shares source when alike
-    QImage result(picture.size(), format);
-    if (result.isNull())
-        return result;
+std::unique_ptr<AnnotatedRows> ReviewScene::annotatedRows(AnnotatedRows::Copy copy) {
     // Typing ends: its frame and cursor belong on screen, not in the file.
     for (ReviewObject* object : objects_)
         object->finishEditing();
     // Each object paints straight onto the copy, in stacking order, unselected: no view's cache
     // and no selection mark reaches the file.
-    const std::vector<ReviewObject*> stacked = stackedObjects();
-    // Where each object paints is worked out here, on the GUI thread, so that the pool threads
-    // only paint: no transform or bounds an item keeps is made from two threads.
-    std::vector<std::vector<PaintedItems::Item>> drawn(stacked.size());
-    std::vector<QRect> areas(stacked.size());
-    for (size_t i = 0; i < stacked.size(); ++i) {
-        const QRect area = PaintedItems::collect(stacked[i], drawn[i]).toAlignedRect();
-        // A pixel to spare on each side for antialiasing that reaches past the bounds.
-        if (!area.isEmpty())
-            areas[i] = area.adjusted(-1, -1, 1, 1);
+    return std::make_unique<AnnotatedRows>(picture(), stackedObjects(), copy);
+}
+
+QImage ReviewScene::renderWithObjects() {
+    return annotatedRows(AnnotatedRows::Copy::EveryRow)->picture();
+}
+
+QImage ReviewScene::previewWithObjects(QSize box) {
+    const QImage& source = picture();
+    if (source.isNull() || box.isEmpty())
+        return {};
+    const QSize size = source.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QImage preview = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(source.hasAlphaChannel()
+                                              ? QImage::Format_ARGB32_Premultiplied
+                                              : QImage::Format_RGB32);
+    if (objects_.empty() || preview.isNull())
+        return preview;
+    for (ReviewObject* object : objects_)
+        object->finishEditing();
+    QPainter painter(&preview);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    const QTransform toPreview = QTransform::fromScale(qreal(size.width()) / source.width(),
+                                                       qreal(size.height()) / source.height());
+    std::vector<PaintedItems::Item> items;
+    for (ReviewObject* object : stackedObjects()) {
+        items.clear();
+        PaintedItems::collect(object, items);
+        PaintedItems::paint(painter, items, toPreview);
     }
-    // The copy is made in runs of rows on Qt's pool; each group of objects is painted on the
-    // pool as soon as the rows it reaches are copied, while other rows are still being copied
-    // and other groups painted. No object is painted from two threads and each thread paints
-    // only inside its own group's area, so painting groups at once shares no object state and
-    // no pixel. Painting on pool threads also keeps Qt from splitting each fill over the pool
-    // again. The GUI thread waits meanwhile, so nothing else touches the objects.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int longestRun = std::max(64, result.height() / std::clamp(pool->maxThreadCount(), 1, 8));
-    const ObjectGroups plan(areas, result.size(), longestRun);
-    std::vector<std::atomic<int>> runsLeft(plan.groups().size());
-    for (size_t g = 0; g < runsLeft.size(); ++g)
-        runsLeft[g] = plan.groups()[g].runs;
-    uchar* const bits = result.bits(); // detached once, here, not from the threads
-    const size_t rowBytes = size_t(result.width()) * 4;
-    QSemaphore done;
-    for (size_t r = 0; r < plan.runs().size(); ++r) {
-        pool->start([&, r] {
-            const ObjectGroups::Run& run = plan.runs()[r];
-            for (int y = run.top; y < run.bottom; ++y)
-                std::memcpy(bits + y * result.bytesPerLine(), picture.constScanLine(y), rowBytes);
-            for (const int g : run.groups) {
-                if (runsLeft[g].fetch_sub(1, std::memory_order_acq_rel) != 1)
-                    continue;
-                pool->start([&, g] {
-                    paintGroup(result, bits, plan.groups()[g], drawn);
-                    done.release();
-                });
-            }
-            done.release();
-        });
-    }
-    done.acquire(int(plan.runs().size() + plan.groups().size()));
-    return result;
+    return preview;
 }
 
 void ReviewScene::setShaping(ReviewObject* object) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "review/objects/ReviewObject.h"
+#include "review/view/AnnotatedRows.h"
 
 #include <QGraphicsScene>
 #include <QImage>
@@ -58,9 +59,17 @@ public:
     // The scale the view shows the picture at (1: one picture pixel to one screen pixel).
     void setViewScale(qreal scale);
 
+    // The picture with every object drawn on it, antialiased, at the picture's own size whatever
+    // any view's zoom, made on the pool for a reader that takes it row by row; the objects stay
+    // as they are until it is gone.
+    std::unique_ptr<AnnotatedRows> annotatedRows(
+        AnnotatedRows::Copy copy = AnnotatedRows::Copy::ReachedRows);
     // A new picture of the picture's own size holding the picture with every object drawn on it,
-    // antialiased, whatever any view's zoom. Null when there is no picture.
+    // as annotatedRows() gives it. Null when there is no picture.
     QImage renderWithObjects();
+    // The picture fitted into box, smoothly reduced, with the objects drawn on it to scale. Null
+    // when there is no picture.
+    QImage previewWithObjects(QSize box);
 
 signals:
     // The set of objects changed (added, deleted or restored).

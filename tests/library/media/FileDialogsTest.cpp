@@ -61,7 +61,7 @@ TEST(FileDialogs, OpenWhereTheUserWorksWithTheNameProposed) {
     picture.fill(Qt::gray);
     seen = look(
         [&] {
-            dialogs.savePhoto(nullptr, picture, 100, photos + "/2612151233291.jpg",
+            dialogs.savePhoto(nullptr, SavePreview::of(picture), 100, photos + "/2612151233291.jpg",
                               MediaDialogs::Overwrite::Replace);
         },
         cancel);

@@ -155,7 +155,7 @@ TEST(ListCommands, SaveAsWritesThePhotoInTheChosenTypeAndQuality) {
         rig.library->commands().Save1Click();
         EXPECT_EQ(rig.dialogs->proposed, photo); // its own name, in the photo folder
         EXPECT_EQ(rig.dialogs->qualityOffered, 100);
-        EXPECT_EQ(rig.dialogs->photoShown.size(), QSize(64, 48));
+        EXPECT_EQ(rig.dialogs->photoPreview.size, QSize(64, 48));
         EXPECT_EQ(rig.ImageView->bitmap().size(), QSize(64, 48));
         EXPECT_EQ(runTool("identify", {"-format", c.identify, target}), c.facts) << c.name;
         EXPECT_EQ(rig.MView1->imageFileName(0), photo); // the entry stays as it was

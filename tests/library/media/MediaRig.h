@@ -25,7 +25,7 @@ public:
     QString folderAskedAt;
     QString importAskedAt;
     QString proposed; // by the last save dialog
-    QImage photoShown;
+    SavePreview photoPreview; // the last one a save dialog was given
     int qualityOffered = 0;
     Overwrite overwriteOffered = Overwrite::Replace;
     int asked = 0;
@@ -40,11 +40,11 @@ public:
         folderAskedAt = current;
         return folderAnswer;
     }
-    std::optional<PhotoTarget> savePhoto(QWidget*, const QImage& picture, int quality,
+    std::optional<PhotoTarget> savePhoto(QWidget*, const SavePreview& preview, int quality,
                                          const QString& proposedPath,
                                          Overwrite overwrite) override {
         ++asked;
-        photoShown = picture;
+        photoPreview = preview;
         qualityOffered = quality;
         proposed = proposedPath;
         overwriteOffered = overwrite;

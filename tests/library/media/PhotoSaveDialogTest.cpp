@@ -15,7 +15,7 @@ TEST(PhotoSaveDialog, OffersJpegQualityAndCompletesNamesByTheChosenType) {
     QTemporaryDir dir;
     QImage picture(640, 480, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    PhotoSaveDialog dialog(picture, 100);
+    PhotoSaveDialog dialog(SavePreview::of(picture), 100);
     dialog.setDirectory(dir.path());
 
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
@@ -57,10 +57,10 @@ TEST(PhotoSaveDialog, NamesTheQualityInTheCurrentLanguage) {
         return texts;
     };
     LngTable.clear(); // no language loaded yet
-    EXPECT_EQ(labels(PhotoSaveDialog(QImage(), 80)), QStringList{"Quality"});
+    EXPECT_EQ(labels(PhotoSaveDialog(SavePreview::of(QImage()), 80)), QStringList{"Quality"});
     LngTable = QStringList(LanguageKeyCount, QString());
     LngTable[79 - 1] = QStringLiteral("Qualität");
-    EXPECT_EQ(labels(PhotoSaveDialog(QImage(), 80)), QStringList{"Qualität"});
+    EXPECT_EQ(labels(PhotoSaveDialog(SavePreview::of(QImage()), 80)), QStringList{"Qualität"});
     LngTable = kept;
 }
 
