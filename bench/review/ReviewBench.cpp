@@ -13,6 +13,7 @@
 //   Drag/ruler          one mouse move while dragging a new ruler, with the repaint it causes
 
 #include "library/media/MediaDialogs.h"
+#include "pipeline/Interleaved.h"
 #include "pipeline/RatioReporter.h"
 #include "platform/codecs/JpegDecoder.h"
 #include "platform/codecs/JpegEncoder.h"
@@ -234,11 +235,13 @@ void saveBare(benchmark::State& state) {
     state.counters["bytes"] = double(QFile(path).size());
 }
 
+// Many short repetitions, interleaved with those of the other benchmarks: a median that a passing
+// slowdown of the machine moves little.
 void configure(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->MinTime(0.5)
-        ->Repetitions(5)
+        ->MinTime(0.3)
+        ->Repetitions(9)
         ->DisplayAggregatesOnly();
 }
 
@@ -248,7 +251,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = interleaved(argc, argv);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     fixture();
 
     configure(benchmark::RegisterBenchmark("Open/firstPaint", openFirstPaint));
@@ -261,8 +266,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Relabel/1000", relabel)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(100)
-        ->Repetitions(5)
+        ->Iterations(60)
+        ->Repetitions(9)
         ->DisplayAggregatesOnly();
     configure(benchmark::RegisterBenchmark("Repaint/1000", repaintMany));
     configure(benchmark::RegisterBenchmark("Drag/ruler", dragRuler));
