@@ -56,10 +56,18 @@ QPointF AngleObject::labelPoint() const {
 }
 
 QRectF AngleObject::boundingRect() const {
+    return armsArea().united(labelRect(labelPoint(), 1));
+}
+
+QRectF AngleObject::paintedArea() const {
+    return armsArea().united(labelBox(labelPoint(), {label()}));
+}
+
+QRectF AngleObject::armsArea() const {
     const qreal m = style_.width + labelPixels();
     QPolygonF points;
     points << first_ << vertex_ << second_;
-    return points.boundingRect().adjusted(-m, -m, m, m).united(labelRect(labelPoint(), 1));
+    return points.boundingRect().adjusted(-m, -m, m, m);
 }
 
 void AngleObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

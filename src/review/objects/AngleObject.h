@@ -21,6 +21,7 @@ public:
     std::unique_ptr<ReviewObject> clone() const override;
     std::vector<Measurement> measurements() const override;
     QRectF boundingRect() const override;
+    QRectF paintedArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
@@ -28,6 +29,8 @@ protected:
 
 private:
     QPointF labelPoint() const;
+    // The two arms, without the label.
+    QRectF armsArea() const;
 
     QPointF first_, vertex_, second_;
 };

@@ -45,8 +45,16 @@ std::vector<Measurement> CircleObject::measurements() const {
 }
 
 QRectF CircleObject::boundingRect() const {
+    return circleArea().united(labelRect(centre_, 3));
+}
+
+QRectF CircleObject::paintedArea() const {
+    return circleArea().united(labelBox(centre_, labels()));
+}
+
+QRectF CircleObject::circleArea() const {
     const qreal m = radius_ + style_.width;
-    return QRectF(centre_.x() - m, centre_.y() - m, 2 * m, 2 * m).united(labelRect(centre_, 3));
+    return QRectF(centre_.x() - m, centre_.y() - m, 2 * m, 2 * m);
 }
 
 void CircleObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

@@ -13,6 +13,7 @@ public:
 
     std::vector<Measurement> measurements() const override;
     QRectF boundingRect() const override;
+    QRectF paintedArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
@@ -21,6 +22,9 @@ protected:
     void setCircle(QPointF centre, qreal radius);
 
 private:
+    // The circle, without its label.
+    QRectF circleArea() const;
+
     const char* tool_;
     QPointF centre_;
     qreal radius_ = 0;

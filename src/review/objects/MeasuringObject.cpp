@@ -51,6 +51,18 @@ QRectF MeasuringObject::labelRect(QPointF at, int lines) const {
     return QRectF(at.x() - w / 2, at.y() - h / 2, w, h).adjusted(-4, -4, 4, 4);
 }
 
+QRectF MeasuringObject::labelBox(QPointF at, const QStringList& lines) const {
+    const QFontMetricsF metrics(labelFont_);
+    qreal widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const qreal h = metrics.height() * lines.size();
+    // The plate's margin on each side, and a pixel or two for antialiasing and glyphs that reach
+    // past their advance.
+    const qreal margin = labelPixels_ / 6 + 2;
+    return QRectF(at.x() - widest / 2 - margin, at.y() - h / 2 - 2, widest + 2 * margin, h + 4);
+}
+
 void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const {
     const QFont& font = labelFont_;
     const QFontMetricsF metrics(font);

@@ -28,6 +28,8 @@ protected:
     // The box labels of lines lines centred on at may cover (for the bounding rectangle): room
     // for labels longer than the current ones, so that a new reading rarely changes the bounds.
     QRectF labelRect(QPointF at, int lines) const;
+    // The box that paintLabel's plate and text really cover for lines centred on at.
+    QRectF labelBox(QPointF at, const QStringList& lines) const;
     // The number of characters of the longest label, worked out without making the texts.
     virtual int longestLabel() const = 0;
     // The characters of "<number> <unit>" for a picture length.

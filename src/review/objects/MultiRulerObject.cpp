@@ -57,12 +57,31 @@ std::vector<Measurement> MultiRulerObject::measurements() const {
 }
 
 QRectF MultiRulerObject::boundingRect() const {
-    const qreal m = style_.width + labelPixels() / 2 + 1;
-    QRectF area = points_.boundingRect().adjusted(-m, -m, m, m);
+    QRectF area = chainArea();
     for (qsizetype i = 1; i < points_.size(); ++i)
-        area |= labelRect(
-            RulerObject::labelPoint(QLineF(points_[i - 1], points_[i]), labelPixels()), 1);
+        area |= labelRect(labelPoint(i), 1);
     return area;
+}
+
+QRectF MultiRulerObject::paintedArea() const {
+    QRectF area = points_.boundingRect();
+    const QStringList texts = labels();
+    for (qsizetype i = 1; i < points_.size(); ++i) {
+        area |= RulerObject::segmentPaintedArea(QLineF(points_[i - 1], points_[i]), labelPixels(),
+                                                style_.width);
+        area |= labelBox(labelPoint(i), {texts[i - 1]});
+    }
+    return area;
+}
+
+QRectF MultiRulerObject::chainArea() const {
+    // The end marks reach half a label's height across each segment.
+    const qreal m = style_.width + labelPixels() / 2 + 1;
+    return points_.boundingRect().adjusted(-m, -m, m, m);
+}
+
+QPointF MultiRulerObject::labelPoint(qsizetype end) const {
+    return RulerObject::labelPoint(QLineF(points_[end - 1], points_[end]), labelPixels());
 }
 
 void MultiRulerObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -71,7 +90,5 @@ void MultiRulerObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
         RulerObject::paintSegment(painter, *this, QLineF(points_[i - 1], points_[i]),
                                   labelPixels());
     for (qsizetype i = 1; i < points_.size(); ++i)
-        paintLabel(painter,
-                   RulerObject::labelPoint(QLineF(points_[i - 1], points_[i]), labelPixels()),
-                   {texts[i - 1]});
+        paintLabel(painter, labelPoint(i), {texts[i - 1]});
 }

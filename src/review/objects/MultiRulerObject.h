@@ -19,11 +19,17 @@ public:
     std::unique_ptr<ReviewObject> clone() const override;
     std::vector<Measurement> measurements() const override;
     QRectF boundingRect() const override;
+    QRectF paintedArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
     int longestLabel() const override;
 
 private:
+    // The segments with their end marks, without the labels.
+    QRectF chainArea() const;
+    // Where the label of the segment that ends at points_[end] goes.
+    QPointF labelPoint(qsizetype end) const;
+
     QPolygonF points_;
 };

@@ -36,6 +36,11 @@ public:
 
     const ObjectStyle& style() const { return style_; }
 
+    // The area the object paints as it stands, within boundingRect(), which may keep room to
+    // spare so that a change rarely moves the bounds. Painting outside any view (Save) keeps each
+    // object to it, and paints objects whose areas do not meet side by side.
+    virtual QRectF paintedArea() const { return boundingRect(); }
+
     // Whether the scene paints the object (from a cached picture of it) or leaves it to the
     // picture's layer of objects at rest, which is drawn again as a whole when one of them changes.
     void setPaintedByScene(bool painted);

@@ -26,13 +26,35 @@ std::vector<Measurement> RulerObject::measurements() const {
     return {m};
 }
 
-QRectF RulerObject::boundingRect() const {
+QRectF RulerObject::segmentArea() const {
     // The end marks reach half a label's height across the line.
     const qreal m = style_.width + labelPixels() / 2 + 1;
-    return QRectF(line_.p1(), line_.p2())
-        .normalized()
-        .adjusted(-m, -m, m, m)
-        .united(labelRect(labelPoint(line_, labelPixels()), 1));
+    return QRectF(line_.p1(), line_.p2()).normalized().adjusted(-m, -m, m, m);
+}
+
+QRectF RulerObject::boundingRect() const {
+    return segmentArea().united(labelRect(labelPoint(line_, labelPixels()), 1));
+}
+
+QRectF RulerObject::paintedArea() const {
+    return segmentPaintedArea(line_, labelPixels(), style_.width)
+        .united(labelBox(labelPoint(line_, labelPixels()), {label()}));
+}
+
+QRectF RulerObject::segmentPaintedArea(QLineF line, qreal markLength, qreal penWidth) {
+    QPolygonF ends;
+    ends << line.p1() << line.p2();
+    if (line.length() > 0) {
+        QLineF normal = line.normalVector();
+        normal.setLength(markLength / 2);
+        const QPointF across = normal.p2() - normal.p1();
+        ends << line.p1() - across << line.p1() + across << line.p2() - across
+             << line.p2() + across;
+    }
+    // Half the pen on each side (a miter of the flat caps stays within it), and a pixel for
+    // antialiasing.
+    const qreal m = penWidth / 2 + 1.5;
+    return ends.boundingRect().adjusted(-m, -m, m, m);
 }
 
 void RulerObject::paintSegment(QPainter* painter, const MeasuringObject& owner, QLineF line,

@@ -16,6 +16,7 @@ public:
     std::unique_ptr<ReviewObject> clone() const override;
     std::vector<Measurement> measurements() const override;
     QRectF boundingRect() const override;
+    QRectF paintedArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
@@ -27,7 +28,12 @@ public:
                              qreal markLength);
     // Where a segment's label goes: beside its middle, above it on screen.
     static QPointF labelPoint(QLineF line, qreal labelPixels);
+    // What paintSegment paints of line with marks of markLength in a pen of penWidth.
+    static QRectF segmentPaintedArea(QLineF line, qreal markLength, qreal penWidth);
 
 private:
+    // The line with its end marks, without the label.
+    QRectF segmentArea() const;
+
     QLineF line_;
 };

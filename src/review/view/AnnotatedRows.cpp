@@ -18,7 +18,16 @@ AnnotatedRows::AnnotatedRows(const QImage& picture, const std::vector<ReviewObje
     drawn_.resize(objects.size());
     std::vector<QRect> areas(objects.size());
     for (size_t i = 0; i < objects.size(); ++i) {
-        const QRect area = PaintedItems::collect(objects[i], drawn_[i]).toAlignedRect();
+        PaintedItems::collect(objects[i], drawn_[i]);
+        // The object within what it really paints, its children within their bounds; so that
+        // objects whose room to spare meets, but not their painting, are painted side by side.
+        QRectF painted;
+        for (PaintedItems::Item& item : drawn_[i]) {
+            if (item.item == objects[i])
+                item.bounds = objects[i]->paintedArea();
+            painted |= item.transform.mapRect(item.bounds);
+        }
+        const QRect area = painted.toAlignedRect();
         // A pixel to spare on each side for antialiasing that reaches past the bounds.
         if (!area.isEmpty())
             areas[i] = area.adjusted(-1, -1, 1, 1);
