@@ -36,9 +36,10 @@ public:
 
     const ObjectStyle& style() const { return style_; }
 
-    // Whether the scene paints the object (from a cached picture of it) or leaves it to the
-    // picture's layer of objects at rest, which is drawn again as a whole when one of them changes.
-    void setPaintedByScene(bool painted);
+    // Whether the scene paints the object or leaves it to the picture's layer of objects at rest,
+    // which is drawn again as a whole when one of them changes; and whether a tool is shaping it.
+    // The scene paints an object at rest from a cached picture of it, and one being shaped anew.
+    void setPaintedByScene(bool painted, bool shaped = false);
     bool paintedByScene() const { return paintedByScene_; }
 
 protected:
