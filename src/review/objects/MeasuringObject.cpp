@@ -1,6 +1,7 @@
 #include "review/objects/MeasuringObject.h"
 
-#include <QFontMetricsF>
+#include "review/objects/LabelGlyphs.h"
+
 #include <QPainter>
 #include <QVarLengthArray>
 
@@ -24,6 +25,7 @@ void MeasuringObject::relabel(const MeasureUnits::Scales& scales) {
 void MeasuringObject::copyReadingTo(MeasuringObject& other) const {
     other.reading_ = reading_;
     other.roomCharacters_ = roomCharacters_;
+    other.labelGlyphs_ = labelGlyphs_;
 }
 
 QString MeasuringObject::lengthText(double pixels) const {
@@ -51,12 +53,18 @@ QRectF MeasuringObject::labelRect(QPointF at, int lines) const {
     return QRectF(at.x() - w / 2, at.y() - h / 2, w, h).adjusted(-4, -4, 4, 4);
 }
 
+LabelGlyphs& MeasuringObject::labelGlyphs() const {
+    if (!labelGlyphs_)
+        labelGlyphs_ = LabelGlyphs::of(labelFont_);
+    return *labelGlyphs_;
+}
+
 QRectF MeasuringObject::labelBox(QPointF at, const QStringList& lines) const {
-    const QFontMetricsF metrics(labelFont_);
+    LabelGlyphs& glyphs = labelGlyphs();
     qreal widest = 0;
     for (const QString& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    const qreal h = metrics.height() * lines.size();
+        widest = std::max(widest, glyphs.layOut(line, labelFont_).width);
+    const qreal h = glyphs.lineHeight() * lines.size();
     // The plate's margin on each side, and a pixel or two for antialiasing and glyphs that reach
     // past their advance.
     const qreal margin = labelPixels_ / 6 + 2;
@@ -64,14 +72,14 @@ QRectF MeasuringObject::labelBox(QPointF at, const QStringList& lines) const {
 }
 
 void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const {
-    const QFont& font = labelFont_;
-    const QFontMetricsF metrics(font);
-    const qreal lineHeight = metrics.height();
-    // Each width is laid out once: a label is painted at every move of the object.
-    QVarLengthArray<qreal, 4> widths;
+    LabelGlyphs& glyphs = labelGlyphs();
+    const qreal lineHeight = glyphs.lineHeight();
+    // Each line is laid out once, from glyphs looked up once per font, not shaped: a label is
+    // painted, with a new text, at every move of the object.
+    QVarLengthArray<LabelGlyphs::Line, 4> set;
     qreal widest = 0;
     for (const QString& line : lines)
-        widest = std::max(widest, widths.emplace_back(metrics.horizontalAdvance(line)));
+        widest = std::max(widest, set.emplace_back(glyphs.layOut(line, labelFont_)).width);
     const QRectF box(at.x() - widest / 2, at.y() - lineHeight * lines.size() / 2, widest,
                      lineHeight * lines.size());
     // A light plate under the text keeps it legible on dark and bright specimens alike.
@@ -79,11 +87,10 @@ void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringLis
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(255, 255, 255, 150));
     painter->drawRoundedRect(box.adjusted(-margin, 0, margin, 0), margin, margin);
-    painter->setFont(font);
     painter->setPen(style_.colour);
-    qreal y = box.top() + metrics.ascent();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        painter->drawText(QPointF(at.x() - widths[i] / 2, y), lines[i]);
+    qreal y = box.top() + glyphs.ascent();
+    for (const LabelGlyphs::Line& line : set) {
+        LabelGlyphs::draw(painter, QPointF(at.x() - line.width / 2, y), line, labelFont_);
         y += lineHeight;
     }
 }

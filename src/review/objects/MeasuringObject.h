@@ -4,6 +4,9 @@
 #include "review/objects/ReviewObject.h"
 
 #include <QString>
+#include <memory>
+
+class LabelGlyphs;
 
 // An object that measures: it keeps the unit that was current when it was drawn and reads its
 // lengths with the view's scale for that unit, relabelling when the scales change. Labels are drawn
@@ -44,6 +47,10 @@ private:
     int unit_;
     qreal labelPixels_;
     QFont labelFont_; // made once: a label is painted at every move of the object
+    // The glyphs labels are set from, shared with every label in the same font; looked up at the
+    // first paint, since most copies (the undo list's) are never painted.
+    mutable std::shared_ptr<LabelGlyphs> labelGlyphs_;
+    LabelGlyphs& labelGlyphs() const;
     int roomCharacters_ = 14;
     MeasureUnits::Reading reading_{1.0, MeasureUnits::Pixels};
 };

@@ -41,9 +41,10 @@ public:
     // object to it, and paints objects whose areas do not meet side by side.
     virtual QRectF paintedArea() const { return boundingRect(); }
 
-    // Whether the scene paints the object (from a cached picture of it) or leaves it to the
-    // picture's layer of objects at rest, which is drawn again as a whole when one of them changes.
-    void setPaintedByScene(bool painted);
+    // Whether the scene paints the object or leaves it to the picture's layer of objects at rest,
+    // which is drawn again as a whole when one of them changes; and whether a tool is shaping it.
+    // The scene paints an object at rest from a cached picture of it, and one being shaped anew.
+    void setPaintedByScene(bool painted, bool shaped = false);
     bool paintedByScene() const { return paintedByScene_; }
 
 protected:

@@ -182,7 +182,7 @@ void ReviewScene::restObjects() {
     for (ReviewObject* object : stacked) {
         if (object == shaping_)
             composing = false;
-        object->setPaintedByScene(!composing);
+        object->setPaintedByScene(!composing, object == shaping_);
         if (composing)
             resting.push_back(object);
     }
