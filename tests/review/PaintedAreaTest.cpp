@@ -102,7 +102,8 @@ TEST(PaintedArea, HoldsAllAMeasuringObjectPaintsAndLiesWithinItsBounds) {
         const QRect touched = ink(*object, QSize(1200, 900));
         ASSERT_FALSE(touched.isEmpty()) << c.what;
         const QRectF area = object->paintedArea();
-        EXPECT_TRUE(area.contains(QRectF(touched))) << c.what;
+        // Antialiasing touches the pixels the area's edges cross, no others.
+        EXPECT_TRUE(area.toAlignedRect().contains(touched)) << c.what;
         EXPECT_TRUE(object->boundingRect().contains(area)) << c.what;
         if (c.labelWiderThanShape) { // the label's room to spare is left out
             EXPECT_LT(area.width(), object->boundingRect().width()) << c.what;

@@ -65,10 +65,9 @@ QRectF MeasuringObject::labelBox(QPointF at, const QStringList& lines) const {
     for (const QString& line : lines)
         widest = std::max(widest, glyphs.layOut(line, labelFont_).width);
     const qreal h = glyphs.lineHeight() * lines.size();
-    // The plate's margin on each side, and a pixel or two for antialiasing and glyphs that reach
-    // past their advance.
-    const qreal margin = labelPixels_ / 6 + 2;
-    return QRectF(at.x() - widest / 2 - margin, at.y() - h / 2 - 2, widest + 2 * margin, h + 4);
+    // The plate reaches past the text by its margin on each side; the glyphs stay on it.
+    const qreal margin = labelPixels_ / 6;
+    return QRectF(at.x() - widest / 2 - margin, at.y() - h / 2, widest + 2 * margin, h);
 }
 
 void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const {

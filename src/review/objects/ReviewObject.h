@@ -37,8 +37,9 @@ public:
     const ObjectStyle& style() const { return style_; }
 
     // The area the object paints as it stands, within boundingRect(), which may keep room to
-    // spare so that a change rarely moves the bounds. Painting outside any view (Save) keeps each
-    // object to it, and paints objects whose areas do not meet side by side.
+    // spare so that a change rarely moves the bounds; antialiasing may touch the pixels its edges
+    // cross. Painting outside any view (Save) keeps each object to it, and paints objects whose
+    // areas do not meet side by side.
     virtual QRectF paintedArea() const { return boundingRect(); }
 
     // Whether the scene paints the object or leaves it to the picture's layer of objects at rest,

@@ -51,9 +51,8 @@ QRectF RulerObject::segmentPaintedArea(QLineF line, qreal markLength, qreal penW
         ends << line.p1() - across << line.p1() + across << line.p2() - across
              << line.p2() + across;
     }
-    // Half the pen on each side (a miter of the flat caps stays within it), and a pixel for
-    // antialiasing.
-    const qreal m = penWidth / 2 + 1.5;
+    // Half the pen on each side: flat caps end at the points, and the lines meet no others.
+    const qreal m = std::max<qreal>(penWidth, 1) / 2;
     return ends.boundingRect().adjusted(-m, -m, m, m);
 }
 
