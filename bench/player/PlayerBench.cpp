@@ -381,6 +381,11 @@ double median(std::vector<double> values) {
 // Rounds of playing and of its baseline, the two sides in turn (the first one leading in every
 // other round) so that a machine that grows busier or quieter in the run moves both alike.
 std::vector<PlayRound> playRounds(int rounds) {
+    // How the file's pages came into the page cache moves the cost of reading them by a third:
+    // a file that random seeks brought in piece by piece reads slower than one read from start
+    // to end. Both sides play the file as after one reading from the disk, whatever ran before.
+    fixture().evict();
+    fixture().warm();
     std::vector<PlayRound> result;
     PlayerWindow player;
     if (!player.shown)
@@ -503,7 +508,6 @@ int main(int argc, char** argv) {
         std::printf("\nScrubbing: a seek every 16 ms, the pointer to and fro twice:\n");
         met &= reportScrub("in the page cache:", scrub(false));
         met &= reportScrub("evicted from it:", scrub(true));
-        fixture().warm();
     }
 
     met &= reportPlay(playRounds(rounds), rounds);
