@@ -6,7 +6,10 @@
 //              cache and evicted from it: every seek answered or superseded, the last frame
 //              exact, and no stall of the GUI thread over 50 ms;
 //   playing:   the CPU of the whole player window playing the recording, against decoding and
-//              converting the same frames alone; every frame shown.
+//              converting the same frames alone at the same pace; every frame shown. One play of
+//              60 frames is one sample on a noisy machine: rounds of the two sides in turn,
+//              compared by their medians, with the lowest and highest of each.
+// --play-only leaves seeking and scrubbing out; --play-rounds=N sets the rounds (7).
 #include "../pipeline/RatioReporter.h"
 #include "library/avi/AviWriter.h"
 #include "player/TVideoFrm.h"
@@ -14,6 +17,7 @@
 #include "player/media/VideoDecoder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -25,6 +29,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
@@ -249,10 +254,13 @@ bool reportScrub(const char* label, const ScrubResult& r) {
     return met;
 }
 
-struct PlayResult {
+// One round of playing: the player window's CPU, and the same frames decoded and converted alone.
+struct PlayRound {
     double playerCpu = 0;
     double pacedCpu = 0; // decode and convert alone, one frame every 1/15 s as the player does
     double loopCpu = 0;  // the same, one frame after the other
+    double guiCpu = 0;   // of the player's CPU, its GUI thread's
+    double mediaCpu = 0; // and its media thread's
     int distinctPainted = 0;
     qint64 skipped = 0;
     qint64 overwritten = 0;
@@ -275,47 +283,190 @@ double decodeAndConvertCpu(bool paced) {
     return cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
 }
 
-PlayResult play() {
-    PlayResult result;
-    result.pacedCpu = decodeAndConvertCpu(true);
-    result.loopCpu = decodeAndConvertCpu(false);
-    TVideoFrm window(nullptr, fixture().path);
-    window.show();
-    // Back at the start and at rest, then timed from the play button to the end.
-    const auto stopped = [&] {
-        return window.playBtnGlyph() == GlyphList::Play;
-    };
-    if (!QTest::qWaitForWindowExposed(&window))
+// The CPU each thread of this process has used so far, by thread id, with the thread's name.
+struct ThreadTimes {
+    std::map<int, std::pair<QByteArray, double>> threads;
+    static ThreadTimes now() {
+        ThreadTimes t;
+        for (const QString& entry :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const int tid = entry.toInt();
+            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
+            if (tid <= 0 || !comm.open(QIODevice::ReadOnly))
+                continue;
+            // A thread's own CPU clock, as pthread_getcpuclockid makes it from the thread's id.
+            const clockid_t clock = clockid_t((~unsigned(tid) << 3) | 6);
+            timespec cpu{};
+            if (clock_gettime(clock, &cpu) == 0)
+                t.threads[tid] = {comm.readAll().trimmed(),
+                                  double(cpu.tv_sec) + cpu.tv_nsec * 1e-9};
+        }
+        return t;
+    }
+    // The CPU since before of the threads named name (of the main thread when name is empty).
+    double since(const ThreadTimes& before, const QByteArray& name) const {
+        double sum = 0;
+        for (const auto& [tid, thread] : threads) {
+            if (name.isEmpty() ? tid != getpid() : thread.first != name)
+                continue;
+            const auto old = before.threads.find(tid);
+            sum += thread.second - (old != before.threads.end() ? old->second.second : 0);
+        }
+        return sum;
+    }
+};
+
+struct PlayerWindow {
+    TVideoFrm window{nullptr, fixture().path};
+    bool shown = false;
+    PlayerWindow() {
+        window.show();
+        shown = QTest::qWaitForWindowExposed(&window);
+    }
+    bool stopped() const { return window.playBtnGlyph() == GlyphList::Play; }
+
+    // The process's CPU from the play button to the end of the playback, from the start at
+    // rest; false when the playback did not end.
+    bool play(PlayRound& round) {
+        QTest::mouseClick(window.ui().stopBtn, Qt::LeftButton);
+        MediaPlayer& player = window.Player();
+        if (!QTest::qWaitFor(
+                [&] { return stopped() && player.shownRequest() == player.lastRequest(); }))
+            return false;
+        QTest::qWait(200);
+        const MediaPlayer::Statistics before = player.statistics();
+        std::vector<bool> shownFrames(frames, false);
+        const QMetaObject::Connection painted =
+            QObject::connect(&player, &MediaPlayer::framePainted,
+                             [&](int frame, quint64) { shownFrames.at(size_t(frame)) = true; });
+        const ThreadTimes threadsBefore = ThreadTimes::now();
+        const double start = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        QTest::mouseClick(window.ui().playBtn, Qt::LeftButton);
+        // Waited for in an event loop, as the program waits, until the end of playback is
+        // reported: QTest::qWaitFor sleeps 10 ms at a time between passes, waking the GUI thread
+        // a hundred times a second, which costs about a third of what the GUI thread spends on
+        // the playback.
+        QEventLoop loop;
+        const QMetaObject::Connection ended =
+            QObject::connect(&player, &MediaPlayer::notify, &loop, [&] {
+                if (stopped())
+                    loop.quit();
+            });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(painted);
+        QObject::disconnect(ended);
+        if (!stopped())
+            return false;
+        round.playerCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+        const ThreadTimes threadsAfter = ThreadTimes::now();
+        round.guiCpu = threadsAfter.since(threadsBefore, {});
+        round.mediaCpu = threadsAfter.since(threadsBefore, "media");
+        const MediaPlayer::Statistics after = player.statistics();
+        round.distinctPainted = int(std::count(shownFrames.begin(), shownFrames.end(), true));
+        round.skipped = after.skipped - before.skipped;
+        round.overwritten = after.overwritten - before.overwritten;
+        return true;
+    }
+};
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// Rounds of playing and of its baseline, the two sides in turn (the first one leading in every
+// other round) so that a machine that grows busier or quieter in the run moves both alike.
+std::vector<PlayRound> playRounds(int rounds) {
+    // How the file's pages came into the page cache moves the cost of reading them by a third:
+    // a file that random seeks brought in piece by piece reads slower than one read from start
+    // to end. Both sides play the file as after one reading from the disk, whatever ran before.
+    fixture().evict();
+    fixture().warm();
+    std::vector<PlayRound> result;
+    PlayerWindow player;
+    if (!player.shown)
         return result;
-    QTest::mouseClick(window.ui().stopBtn, Qt::LeftButton);
-    if (!QTest::qWaitFor(stopped))
-        return result;
-    QTest::qWait(200);
-    MediaPlayer& player = window.Player();
-    const MediaPlayer::Statistics before = player.statistics();
-    std::vector<bool> shown(frames, false);
-    QObject::connect(&player, &MediaPlayer::framePainted,
-                     [&](int frame, quint64) { shown.at(size_t(frame)) = true; });
-    const double start = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    QTest::mouseClick(window.ui().playBtn, Qt::LeftButton);
-    // Waited for in an event loop, as the program waits, until the end of playback is reported:
-    // QTest::qWaitFor sleeps 10 ms at a time between passes, waking the GUI thread a hundred
-    // times a second, which costs about a third of what the GUI thread spends on the playback.
-    QEventLoop loop;
-    QObject::connect(&player, &MediaPlayer::notify, &loop, [&] {
-        if (stopped())
-            loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!stopped())
-        return result;
-    result.playerCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
-    const MediaPlayer::Statistics after = player.statistics();
-    result.distinctPainted = int(std::count(shown.begin(), shown.end(), true));
-    result.skipped = after.skipped - before.skipped;
-    result.overwritten = after.overwritten - before.overwritten;
+    for (int r = 0; r < rounds; ++r) {
+        PlayRound round;
+        const bool baselineFirst = r % 2 == 0;
+        if (baselineFirst)
+            round.pacedCpu = decodeAndConvertCpu(true);
+        if (!player.play(round))
+            return result;
+        if (!baselineFirst)
+            round.pacedCpu = decodeAndConvertCpu(true);
+        round.loopCpu = decodeAndConvertCpu(false);
+        result.push_back(round);
+    }
     return result;
+}
+
+bool reportPlay(const std::vector<PlayRound>& rounds, int asked) {
+    std::printf(
+        "\nPlaying %d frames at %d fps in the player window, %d rounds against decoding and\n"
+        "converting them alone, each side in turn (medians, with the lowest and highest):\n",
+        frames, rate, asked);
+    if (int(rounds.size()) != asked) {
+        std::printf("  a playback did not end: MISSED\n");
+        return false;
+    }
+    const auto column = [&](double PlayRound::*field) {
+        std::vector<double> values;
+        for (const PlayRound& round : rounds)
+            values.push_back(round.*field);
+        return values;
+    };
+    const auto ratios = [&](double PlayRound::*baseline) {
+        std::vector<double> values;
+        for (const PlayRound& round : rounds)
+            values.push_back(round.*baseline > 0 ? round.playerCpu / round.*baseline : 0);
+        return values;
+    };
+    const auto line = [](const char* label, const std::vector<double>& values, double scale,
+                         const char* unit) {
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        std::printf("  %-40s %7.2f%s (%.2f-%.2f)", label, median(values) * scale, unit,
+                    *low * scale, *high * scale);
+    };
+    line("player CPU", column(&PlayRound::playerCpu), 1e3, " ms");
+    std::printf("\n");
+    line("  of which the GUI thread", column(&PlayRound::guiCpu), 1e3, " ms");
+    std::printf("\n");
+    line("  and the media thread", column(&PlayRound::mediaCpu), 1e3, " ms");
+    std::printf("\n");
+    line("decode and convert, paced", column(&PlayRound::pacedCpu), 1e3, " ms");
+    std::printf("\n");
+    line("decode and convert, flat out", column(&PlayRound::loopCpu), 1e3, " ms");
+    std::printf("\n");
+    const double paced = median(column(&PlayRound::pacedCpu));
+    const double ratio = paced > 0 ? median(column(&PlayRound::playerCpu)) / paced : 0;
+    const std::vector<double> pacedRatios = ratios(&PlayRound::pacedCpu);
+    const auto [low, high] = std::minmax_element(pacedRatios.begin(), pacedRatios.end());
+    std::printf("  %-40s %7.2fx (rounds %.2f-%.2f)   goal <= 1.50x: %s\n",
+                "player CPU / decode and convert, paced", ratio, *low, *high,
+                ratio <= 1.5 ? "met" : "MISSED");
+    line("player CPU / decode and convert, flat out", ratios(&PlayRound::loopCpu), 1, "x");
+    std::printf("\n  rounds, paced:");
+    for (double r : pacedRatios)
+        std::printf(" %.2f", r);
+    bool everyFrame = true;
+    for (const PlayRound& round : rounds)
+        everyFrame &=
+            round.distinctPainted == frames && round.skipped == 0 && round.overwritten == 0;
+    const PlayRound& worst =
+        *std::min_element(rounds.begin(), rounds.end(), [](const PlayRound& a, const PlayRound& b) {
+            return a.distinctPainted - a.skipped - a.overwritten <
+                   b.distinctPainted - b.skipped - b.overwritten;
+        });
+    std::printf("\n  frames shown (the worst round) %d of %d, skipped %lld, replaced before shown "
+                "%lld: %s\n",
+                worst.distinctPainted, frames, static_cast<long long>(worst.skipped),
+                static_cast<long long>(worst.overwritten), everyFrame ? "met" : "MISSED");
+    return ratio <= 1.5 && everyFrame;
 }
 
 } // namespace
@@ -329,38 +480,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the recording could not be written\n");
         return 1;
     }
-    for (auto* b : {benchmark::RegisterBenchmark("Seek/av_seek_frame+decode", avSeekAndDecode),
-                    benchmark::RegisterBenchmark("Seek/player-to-painted", playerSeekToPainted)})
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // --play-rounds=N sets the rounds of playing; --play-only leaves seeking and scrubbing out
+    // (for a profiler that should see the playback alone).
+    int rounds = 7;
+    bool playOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrncmp(argv[i], "--play-rounds=", 14) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 14));
+        else if (qstrcmp(argv[i], "--play-only") == 0)
+            playOnly = true;
+    }
+    bool met = true;
+    if (!playOnly) {
+        for (auto* b :
+             {benchmark::RegisterBenchmark("Seek/av_seek_frame+decode", avSeekAndDecode),
+              benchmark::RegisterBenchmark("Seek/player-to-painted", playerSeekToPainted)})
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
 
-    std::printf("\nSeeking a %dx%d recording in the page cache (medians of this run):\n", width,
-                height);
-    bool met = reporter.printRatio("seek to a painted frame / av_seek_frame + decode",
+        std::printf("\nSeeking a %dx%d recording in the page cache (medians of this run):\n", width,
+                    height);
+        met &= reporter.printRatio("seek to a painted frame / av_seek_frame + decode",
                                    "Seek/player-to-painted", "Seek/av_seek_frame+decode", 1.3);
 
-    std::printf("\nScrubbing: a seek every 16 ms, the pointer to and fro twice:\n");
-    met &= reportScrub("in the page cache:", scrub(false));
-    met &= reportScrub("evicted from it:", scrub(true));
-    fixture().warm();
+        std::printf("\nScrubbing: a seek every 16 ms, the pointer to and fro twice:\n");
+        met &= reportScrub("in the page cache:", scrub(false));
+        met &= reportScrub("evicted from it:", scrub(true));
+    }
 
-    const PlayResult p = play();
-    const double ratio = p.pacedCpu > 0 ? p.playerCpu / p.pacedCpu : 0;
-    const bool everyFrame = p.distinctPainted == frames && p.skipped == 0 && p.overwritten == 0;
-    std::printf("\nPlaying %d frames at %d fps in the player window: CPU %.1f ms; decoding and\n"
-                "converting them alone %.1f ms at the same pace, %.1f ms flat out\n",
-                frames, rate, p.playerCpu * 1e3, p.pacedCpu * 1e3, p.loopCpu * 1e3);
-    std::printf("  %-44s %6.2fx   goal <= 1.50x: %s\n", "player CPU / decode and convert, paced",
-                ratio, ratio <= 1.5 ? "met" : "MISSED");
-    if (p.loopCpu > 0)
-        std::printf("  %-44s %6.2fx\n", "player CPU / decode and convert, flat out",
-                    p.playerCpu / p.loopCpu);
-    std::printf("  frames shown %d of %d, skipped %lld, replaced before shown %lld: %s\n",
-                p.distinctPainted, frames, static_cast<long long>(p.skipped),
-                static_cast<long long>(p.overwritten), everyFrame ? "met" : "MISSED");
-    met &= ratio <= 1.5 && everyFrame;
+    met &= reportPlay(playRounds(rounds), rounds);
     std::printf("%s\n", met ? "All goals met." : "Some goals were missed.");
     return 0;
 }

@@ -17,12 +17,6 @@ void yieldToWakers() {
 #endif
 }
 
-// The pool gives a used picture or none; a drawn copy is a plain picture of the drawn size.
-QImage drawnPicture(FramePool& pool, QSize size) {
-    QImage picture = pool.take(size);
-    return picture.isNull() ? QImage(size, QImage::Format_RGB32) : picture;
-}
-
 } // namespace
 
 DecodeThread::DecodeThread(std::unique_ptr<VideoDecoder> decoder, std::function<void()> ready)
@@ -168,9 +162,9 @@ std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, Need need) {
     const QSize drawnSize = this->drawnSize();
     const bool scaling = !drawnSize.isEmpty() && drawnSize != size;
     QImage picture = pool_.take(size);
-    QImage drawn = scaling ? drawnPicture(drawnPool_, drawnSize) : QImage();
+    QImage drawn = scaling ? drawnPool_.take(drawnSize) : QImage();
     VideoDecoder::RowsDone scaleRows;
-    if (scaling) {
+    if (!drawn.isNull()) {
         scaler_.setSizes(size, drawnSize);
         scaleRows = [this, to = PixelRows::of(drawn)](const PixelRows& from, int first, int end) {
             scaler_.scaleRows(from, to, first, end);
@@ -197,7 +191,9 @@ DecodeThread::Frame DecodeThread::drawnNow(Frame frame) {
     if (drawnSize.isEmpty() || drawnSize == size || size != decoder_->size()) {
         frame.drawn = QImage();
     } else if (frame.drawn.size() != drawnSize) {
-        frame.drawn = drawnPicture(drawnPool_, drawnSize);
+        frame.drawn = drawnPool_.take(drawnSize);
+        if (frame.drawn.isNull())
+            return frame;
         scaler_.setSizes(size, drawnSize);
         scaler_.scaleRows(PixelRows::reading(frame.picture), PixelRows::of(frame.drawn), 0,
                           size.height());

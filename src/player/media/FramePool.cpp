@@ -1,6 +1,15 @@
 #include "player/media/FramePool.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <sys/mman.h>
+
+namespace {
+
+constexpr size_t largePage = size_t(2) << 20;
+constexpr qsizetype rowAlignment = 64;
+
+} // namespace
 
 QImage FramePool::take(QSize size) {
     // The picture given back last is the likeliest to be still in the cache.
@@ -13,7 +22,7 @@ QImage FramePool::take(QSize size) {
         pictures_.erase(std::next(it).base());
         return picture;
     }
-    return QImage();
+    return make(size);
 }
 
 void FramePool::give(const QImage& picture) {
@@ -22,4 +31,25 @@ void FramePool::give(const QImage& picture) {
     if (int(pictures_.size()) >= capacity_)
         pictures_.erase(pictures_.begin());
     pictures_.push_back(picture);
+}
+
+QImage FramePool::make(QSize size) {
+    if (size.isEmpty())
+        return QImage();
+    const qsizetype stride =
+        (qsizetype(size.width()) * 4 + rowAlignment - 1) / rowAlignment * rowAlignment;
+    const size_t bytes = size_t(stride) * size_t(size.height());
+    // Below a large page the memory would only be rounded up for nothing.
+    const size_t alignment = bytes >= largePage ? largePage : size_t(rowAlignment);
+    const size_t allocated = (bytes + alignment - 1) / alignment * alignment;
+    void* pixels = std::aligned_alloc(alignment, allocated);
+    if (!pixels)
+        return QImage();
+#ifdef MADV_HUGEPAGE
+    if (alignment == largePage)
+        ::madvise(pixels, allocated, MADV_HUGEPAGE);
+#endif
+    return QImage(
+        static_cast<uchar*>(pixels), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* p) { std::free(p); }, pixels);
 }

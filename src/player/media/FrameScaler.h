@@ -20,8 +20,16 @@ public:
     void scaleRows(const PixelRows& picture, const PixelRows& scaled, int first, int end) const;
 
 private:
+    void scaleRow(const quint32* from, quint32* to) const;
+
     QSize from_;
     QSize to_;
     std::vector<int> columns_;  // the picture's column for each column of the copy
     std::vector<int> firstRow_; // the first row of the copy that comes from picture row y or below
+    // Where the processor can move eight pixels at once: each group of eight columns of the
+    // copy picks its pixels out of the spans eight pixels wide that start at the group's first
+    // column, taking spans_ of them; groupOffsets_ holds each pick's distance from that column.
+    int groups_ = 0;
+    int spans_ = 0;
+    std::vector<qint32> groupOffsets_;
 };
