@@ -12,8 +12,9 @@
 
 namespace {
 
-// Labels as measuring objects write them, texts whose pairs kern, and texts that are not set one
-// glyph a character: a ligature, a character beyond Latin-1, a tab.
+// Labels as measuring objects write them, texts whose pairs kern or that begin and end with
+// blanks, and texts that are not set one glyph a character: a soft hyphen, a ligature, a
+// character beyond Latin-1, a tab.
 const QString texts[] = {
     QStringLiteral("2.02 mm"),
     QStringLiteral("0.00 pixels"),
@@ -24,6 +25,8 @@ const QString texts[] = {
     QStringLiteral("C= 9.99 mt"),
     QStringLiteral("45.00") + QChar(0x00B0),
     QStringLiteral("Type r. -o kev"),
+    QStringLiteral(" 12  "),
+    QStringLiteral("a") + QChar(0x00AD) + QStringLiteral("b"),
     QStringLiteral("fine flat"),
     QStringLiteral("5 ") + QChar(0x03A9),
     QStringLiteral("1\t2"),
@@ -69,7 +72,8 @@ TEST(LabelGlyphs, LabelsLookAndMeasureAsDrawTextSetsThemAtEveryScaleAndPlace) {
         EXPECT_EQ(table->lineHeight(), QFontMetricsF(font).height());
         for (const QString& text : texts) {
             const LabelGlyphs::Line line = table->layOut(text, font);
-            EXPECT_EQ(line.width, QFontMetricsF(font).horizontalAdvance(text)) << text.toStdString();
+            EXPECT_EQ(line.width, QFontMetricsF(font).horizontalAdvance(text))
+                << text.toStdString();
             for (const Placement& where : placements) {
                 const QImage expected = painted(where, [&](QPainter& p) {
                     p.setFont(font);
@@ -77,8 +81,9 @@ TEST(LabelGlyphs, LabelsLookAndMeasureAsDrawTextSetsThemAtEveryScaleAndPlace) {
                 });
                 const QImage drawn = painted(
                     where, [&](QPainter& p) { LabelGlyphs::draw(&p, where.at, line, font); });
-                EXPECT_TRUE(drawn == expected) << text.toStdString() << " at " << pixels << " px, scale "
-                                               << where.scale << ", x " << where.at.x();
+                EXPECT_TRUE(drawn == expected)
+                    << text.toStdString() << " at " << pixels << " px, scale " << where.scale
+                    << ", x " << where.at.x();
             }
         }
     }

@@ -29,7 +29,7 @@ QList<quint32> ownGlyphs(const QList<QGlyphRun>& runs, const QFont& font) {
     return runs.front().glyphIndexes();
 }
 
-// Latin-1 without its control characters: what labels are written in.
+// Latin-1 without its control characters: what labels are written in, all of it set left to right.
 bool settable(char16_t c) {
     return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff);
 }
