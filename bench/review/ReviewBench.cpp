@@ -240,8 +240,8 @@ void saveBare(benchmark::State& state) {
 void configure(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->MinTime(0.3)
-        ->Repetitions(9)
+        ->MinTime(0.2)
+        ->Repetitions(15)
         ->DisplayAggregatesOnly();
 }
 
@@ -266,8 +266,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Relabel/1000", relabel)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(60)
-        ->Repetitions(9)
+        ->Iterations(40)
+        ->Repetitions(15)
         ->DisplayAggregatesOnly();
     configure(benchmark::RegisterBenchmark("Repaint/1000", repaintMany));
     configure(benchmark::RegisterBenchmark("Drag/ruler", dragRuler));
