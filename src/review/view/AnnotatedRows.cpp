@@ -42,9 +42,9 @@ AnnotatedRows::AnnotatedRows(const QImage& picture, const std::vector<ReviewObje
     // threads and each thread paints only inside its own group's area, so painting groups at
     // once shares no object state and no pixel. Painting on pool threads also keeps Qt from
     // splitting each fill over the pool again.
+    // Short runs: the first groups, which the reader needs first, wait for fewer rows' copies.
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int longestRun = std::max(64, copy_.height() / std::clamp(pool->maxThreadCount(), 1, 8));
-    plan_.emplace(areas, copy_.size(), longestRun);
+    plan_.emplace(areas, copy_.size(), 64);
     const std::vector<ObjectGroups::Group>& groups = plan_->groups();
     runsLeft_ = std::make_unique<std::atomic<int>[]>(groups.size());
     painted_ = std::make_unique<std::atomic<bool>[]>(groups.size());
