@@ -59,15 +59,19 @@ LabelGlyphs& MeasuringObject::labelGlyphs() const {
     return *labelGlyphs_;
 }
 
+QRectF MeasuringObject::plateRect(QPointF at, qreal widest, qsizetype lines) const {
+    const qreal h = labelGlyphs().lineHeight() * lines;
+    // The plate reaches past the text by its margin on each side; the glyphs stay on it.
+    const qreal margin = plateMargin();
+    return QRectF(at.x() - widest / 2 - margin, at.y() - h / 2, widest + 2 * margin, h);
+}
+
 QRectF MeasuringObject::labelBox(QPointF at, const QStringList& lines) const {
     LabelGlyphs& glyphs = labelGlyphs();
     qreal widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, glyphs.layOut(line, labelFont_).width);
-    const qreal h = glyphs.lineHeight() * lines.size();
-    // The plate reaches past the text by its margin on each side; the glyphs stay on it.
-    const qreal margin = labelPixels_ / 6;
-    return QRectF(at.x() - widest / 2 - margin, at.y() - h / 2, widest + 2 * margin, h);
+    return plateRect(at, widest, lines.size());
 }
 
 void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringList& lines) const {
@@ -79,15 +83,13 @@ void MeasuringObject::paintLabel(QPainter* painter, QPointF at, const QStringLis
     qreal widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, set.emplace_back(glyphs.layOut(line, labelFont_)).width);
-    const QRectF box(at.x() - widest / 2, at.y() - lineHeight * lines.size() / 2, widest,
-                     lineHeight * lines.size());
     // A light plate under the text keeps it legible on dark and bright specimens alike.
-    const qreal margin = labelPixels_ / 6;
+    const QRectF plate = plateRect(at, widest, lines.size());
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(255, 255, 255, 150));
-    painter->drawRoundedRect(box.adjusted(-margin, 0, margin, 0), margin, margin);
+    painter->drawRoundedRect(plate, plateMargin(), plateMargin());
     painter->setPen(style_.colour);
-    qreal y = box.top() + glyphs.ascent();
+    qreal y = plate.top() + glyphs.ascent();
     for (const LabelGlyphs::Line& line : set) {
         LabelGlyphs::draw(painter, QPointF(at.x() - line.width / 2, y), line, labelFont_);
         y += lineHeight;

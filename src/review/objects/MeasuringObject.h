@@ -51,6 +51,9 @@ private:
     // first paint, since most copies (the undo list's) are never painted.
     mutable std::shared_ptr<LabelGlyphs> labelGlyphs_;
     LabelGlyphs& labelGlyphs() const;
+    // The plate under lines of text centred on at, the widest of them widest wide.
+    QRectF plateRect(QPointF at, qreal widest, qsizetype lines) const;
+    qreal plateMargin() const { return labelPixels_ / 6; }
     int roomCharacters_ = 14;
     MeasureUnits::Reading reading_{1.0, MeasureUnits::Pixels};
 };

@@ -77,7 +77,7 @@ const QImage* ObjectLayer::composedOver(const QImage& under, const QTransform& t
         const QTransform toComposed = toUnder *
                                       QTransform::fromTranslate(-area.left(), -area.top()) *
                                       QTransform::fromScale(devicePixelRatio, devicePixelRatio);
-        paintObjects(painter, objects_, toComposed);
+        PaintedItems::paintObjects(painter, objects_, toComposed);
     }
     composed_.setDevicePixelRatio(devicePixelRatio);
     stale_ = false;
@@ -97,14 +97,6 @@ void ObjectLayer::paint(QPainter* painter, const QRectF& exposed) const {
     for (ReviewObject* object : objects_)
         if (object->sceneBoundingRect().intersects(exposed))
             reaching.push_back(object);
-    paintObjects(*painter, reaching, base);
+    PaintedItems::paintObjects(*painter, reaching, base);
     painter->restore();
-}
-
-void ObjectLayer::paintObjects(QPainter& painter, const std::vector<ReviewObject*>& objects,
-                               const QTransform& base) {
-    std::vector<PaintedItems::Item> items;
-    for (ReviewObject* object : objects)
-        PaintedItems::collect(object, items);
-    PaintedItems::paint(painter, items, base);
 }

@@ -41,10 +41,6 @@ private:
     // The largest layer kept, in pixels: as large as the largest reduced picture kept.
     static constexpr qint64 MaximumPixels = 16 << 20;
 
-    // Paints objects, in the order given, through base, scene coordinates to the device.
-    static void paintObjects(QPainter& painter, const std::vector<ReviewObject*>& objects,
-                             const QTransform& base);
-
     std::vector<ReviewObject*> objects_;
     // Worked out at first need after a change: many changes come before the next paint.
     mutable std::optional<QRectF> bounds_;

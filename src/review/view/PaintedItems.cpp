@@ -1,5 +1,7 @@
 #include "review/view/PaintedItems.h"
 
+#include "review/objects/ReviewObject.h"
+
 #include <QGraphicsItem>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -26,6 +28,14 @@ void paint(QPainter& painter, const std::vector<Item>& items, const QTransform& 
         painted.item->paint(&painter, &option, nullptr);
         painter.restore();
     }
+}
+
+void paintObjects(QPainter& painter, const std::vector<ReviewObject*>& objects,
+                  const QTransform& base) {
+    std::vector<Item> items;
+    for (ReviewObject* object : objects)
+        collect(object, items);
+    paint(painter, items, base);
 }
 
 } // namespace PaintedItems

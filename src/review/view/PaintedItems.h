@@ -6,6 +6,7 @@
 
 class QGraphicsItem;
 class QPainter;
+class ReviewObject;
 
 // An object's items as a painter outside any view paints them: the object and its visible
 // children in painting order, each with its transform to the scene and its bounds, worked out
@@ -23,5 +24,8 @@ struct Item {
 QRectF collect(QGraphicsItem* item, std::vector<Item>& items);
 // Paints items onto painter, base taking scene coordinates to its device.
 void paint(QPainter& painter, const std::vector<Item>& items, const QTransform& base = {});
+// Collects objects' items and paints them, in the order given, base as for paint.
+void paintObjects(QPainter& painter, const std::vector<ReviewObject*>& objects,
+                  const QTransform& base = {});
 
 } // namespace PaintedItems

@@ -112,10 +112,14 @@ void ReviewScene::restore(const ObjectState& state) {
     emit objectsChanged();
 }
 
-std::unique_ptr<AnnotatedRows> ReviewScene::annotatedRows(AnnotatedRows::Copy copy) {
-    // Typing ends: its frame and cursor belong on screen, not in the file.
+void ReviewScene::finishEditing() {
     for (ReviewObject* object : objects_)
         object->finishEditing();
+}
+
+std::unique_ptr<AnnotatedRows> ReviewScene::annotatedRows(AnnotatedRows::Copy copy) {
+    // Typing ends: its frame and cursor belong on screen, not in the file.
+    finishEditing();
     // Each object paints straight onto the copy, in stacking order, unselected: no view's cache
     // and no selection mark reaches the file.
     return std::make_unique<AnnotatedRows>(picture(), stackedObjects(), copy);
@@ -130,25 +134,19 @@ QImage ReviewScene::previewWithObjects(QSize box) {
     if (source.isNull() || box.isEmpty())
         return {};
     const QSize size = source.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    QImage preview = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                         .convertToFormat(source.hasAlphaChannel()
-                                              ? QImage::Format_ARGB32_Premultiplied
-                                              : QImage::Format_RGB32);
+    QImage preview =
+        source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                      : QImage::Format_RGB32);
     if (objects_.empty() || preview.isNull())
         return preview;
-    for (ReviewObject* object : objects_)
-        object->finishEditing();
+    finishEditing();
     QPainter painter(&preview);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     const QTransform toPreview = QTransform::fromScale(qreal(size.width()) / source.width(),
                                                        qreal(size.height()) / source.height());
-    std::vector<PaintedItems::Item> items;
-    for (ReviewObject* object : stackedObjects()) {
-        items.clear();
-        PaintedItems::collect(object, items);
-        PaintedItems::paint(painter, items, toPreview);
-    }
+    PaintedItems::paintObjects(painter, stackedObjects(), toPreview);
     return preview;
 }
 

@@ -62,8 +62,8 @@ public:
     // The picture with every object drawn on it, antialiased, at the picture's own size whatever
     // any view's zoom, made on the pool for a reader that takes it row by row; the objects stay
     // as they are until it is gone.
-    std::unique_ptr<AnnotatedRows> annotatedRows(
-        AnnotatedRows::Copy copy = AnnotatedRows::Copy::ReachedRows);
+    std::unique_ptr<AnnotatedRows>
+    annotatedRows(AnnotatedRows::Copy copy = AnnotatedRows::Copy::ReachedRows);
     // A new picture of the picture's own size holding the picture with every object drawn on it,
     // as annotatedRows() gives it. Null when there is no picture.
     QImage renderWithObjects();
@@ -82,6 +82,8 @@ private:
 
     // The objects, lowest first.
     std::vector<ReviewObject*> stackedObjects() const;
+    // Typing into any object ends.
+    void finishEditing();
     // Sorts the objects into those drawn into the picture's layer and those the scene paints.
     void restObjects();
 
