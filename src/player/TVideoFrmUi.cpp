@@ -1,6 +1,7 @@
 #include "player/TVideoFrmUi.h"
 
 #include "player/PositionBar.h"
+#include "player/PositionLabel.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -26,9 +27,11 @@ QToolButton* button(QDialog* window, const char* name, const GlyphList& glyphs, 
 }
 
 QLabel* label(QDialog* window, const char* name, QRect at) {
-    auto* l = new QLabel(window);
+    auto* l = new PositionLabel(window);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(at);
+    // A new text then only repaints the label: the window has no layout to tell.
+    l->setFixedSize(at.size());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }

@@ -1,6 +1,6 @@
 #include "review/objects/MeasuringObject.h"
 
-#include "review/objects/LabelGlyphs.h"
+#include "platform/text/LabelGlyphs.h"
 
 #include <QPainter>
 #include <QVarLengthArray>

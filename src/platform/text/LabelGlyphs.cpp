@@ -1,4 +1,4 @@
-#include "review/objects/LabelGlyphs.h"
+#include "platform/text/LabelGlyphs.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

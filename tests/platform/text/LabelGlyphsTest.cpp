@@ -1,6 +1,4 @@
-#include "review/objects/LabelGlyphs.h"
-
-#include "TestObjects.h"
+#include "platform/text/LabelGlyphs.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -12,7 +10,7 @@
 
 namespace {
 
-// Labels as measuring objects write them, texts whose pairs kern or that begin and end with
+// Labels as measurements and clocks write them, texts whose pairs kern or that begin and end with
 // blanks, and texts that are not set one glyph a character: a soft hyphen, a ligature, a
 // character beyond Latin-1, a tab.
 const QString texts[] = {
@@ -44,7 +42,7 @@ const Placement placements[] = {
     {2.5, QPointF(3.1, 25.6)},       {0.75, QPointF(-20.4, 90.2)}, {0.5, QPointF(-3.999, 80)},
 };
 
-// The label painted as measuring objects paint it: antialiased, in red over grey.
+// A label painted antialiased, in red over grey, as labels drawn over a picture are.
 QImage painted(const Placement& where, const std::function<void(QPainter&)>& paint) {
     QImage image(700, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(90, 90, 90));

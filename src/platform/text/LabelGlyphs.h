@@ -12,7 +12,8 @@
 class QPainter;
 
 // Label texts in one font, set from glyphs looked up once instead of shaped at every paint: a
-// measuring object's label changes at almost every move while it is drawn. Each character's
+// measurement's label changes at almost every move while it is drawn, a playing video's time at
+// every tick of its clock. Each character's
 // glyph, and the distance from it to the next character's (kerning included), come from Qt's own
 // shaping of that character and that pair, so a label is laid out to the 1/64 pixel and painted
 // to the pixel as QPainter::drawText lays out and paints it. A text with a character Qt would
