@@ -18,7 +18,8 @@ bool PositionLabel::setFromGlyphs(const QString& text) const {
         Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
     return plain && isEnabled() && !text.isEmpty() && !text.contains(QLatin1Char('\n')) &&
            !text.front().isSpace() && !text.back().isSpace() && !wordWrap() && !buddy() &&
-           pixmap().isNull() && !movie() && (indent() == 0 || (indent() < 0 && frameWidth() == 0)) &&
+           pixmap().isNull() && !movie() &&
+           (indent() == 0 || (indent() < 0 && frameWidth() == 0)) &&
            !(textInteractionFlags() & selecting);
 }
 

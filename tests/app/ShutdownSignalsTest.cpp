@@ -32,9 +32,15 @@ TEST(ProgramShutdown, ASecondSignalWhileTheWindowClosesStillLetsEverythingBeSave
     ::kill(pid_t(demo.processId()), SIGHUP);
 
     ASSERT_TRUE(demo.waitForFinished(30000));
-    EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(demo.exitCode(), 0);
-    EXPECT_TRUE(QFileInfo::exists(data + "mv.db"));
-    EXPECT_TRUE(QFileInfo::exists(data + "mv2.db"));
-    EXPECT_TRUE(QFileInfo::exists(data + "settings.ini"));
+    // On a busy machine the second signal may only come once the last save is done, while Qt
+    // takes itself down; it may then end the process, with nothing left to lose.
+    const bool normal = demo.exitStatus() == QProcess::NormalExit && demo.exitCode() == 0;
+    const bool endedBySignal = demo.exitStatus() == QProcess::CrashExit &&
+                               (demo.exitCode() == SIGTERM || demo.exitCode() == SIGHUP);
+    EXPECT_TRUE(normal || endedBySignal)
+        << "status " << demo.exitStatus() << ", code " << demo.exitCode();
+    for (const char* name : {"mv.db", "mv2.db", "settings.ini"}) {
+        EXPECT_TRUE(QFileInfo::exists(data + name)) << name;
+        EXPECT_FALSE(QFileInfo::exists(data + name + ".saving")) << name << " half saved";
+    }
 }

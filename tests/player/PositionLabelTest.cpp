@@ -14,7 +14,8 @@ namespace {
 struct Shown {
     QDialog window;
     QLabel* label;
-    Shown(QLabel* made, const QString& text, Qt::Alignment align, bool enabled) : label(made) {
+    Shown(QLabel* made, const QString& text, Qt::Alignment align, bool enabled)
+        : label(made) {
         label->setParent(&window);
         label->setGeometry(3, 5, 298, 20);
         label->setAlignment(align);
@@ -34,10 +35,14 @@ QString skin(int n) {
 
 TEST(PositionLabel, LooksAsAPlainLabelWithEveryTextAlignmentAndSkin) {
     const QString texts[] = {
-        QStringLiteral("0:01:05.040"), QStringLiteral("25:01:01.001"),
-        QStringLiteral("frame 976 of 1000"), QStringLiteral("Bild 3 von 7"),
+        QStringLiteral("0:01:05.040"),
+        QStringLiteral("25:01:01.001"),
+        QStringLiteral("frame 976 of 1000"),
+        QStringLiteral("Bild 3 von 7"),
         // Texts QLabel sets otherwise: rich, with a blank at an end, beyond one glyph each.
-        QStringLiteral("<b>12</b>"), QStringLiteral(" 12 "), QStringLiteral("5 ") + QChar(0x03A9),
+        QStringLiteral("<b>12</b>"),
+        QStringLiteral(" 12 "),
+        QStringLiteral("5 ") + QChar(0x03A9),
         QString(),
     };
     const Qt::Alignment aligns[] = {Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignTop,

@@ -1,11 +1,14 @@
 #include "platform/codecs/JpegRowEncoder.h"
 
 #include "platform/SafeSaveFile.h"
+#include "platform/codecs/YcbcrStrips.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <optional>
+#include <turbojpeg.h>
 #include <vector>
 
 namespace {
@@ -93,24 +96,33 @@ void writeRest(j_compress_ptr cinfo) {
             !out->file->write(reinterpret_cast<const char*>(out->buffer->data()), qint64(used));
 }
 
-// What happened to one compression.
-enum class Outcome { Written, WriteFailed, LibraryFailed };
-
-// Every object with a destructor lives outside this function: a libjpeg error jumps back into
-// it past everything called since the jump was set.
-Outcome compressRows(jpeg_compress_struct& cinfo, ErrorExit& error, QSize size, Layout layout,
-                     int quality, const JpegRowEncoder::RowSource& row, QImage::Format format,
-                     std::vector<JSAMPROW>& rows, QImage& converted, FileDestination& out) {
-    if (setjmp(error.jump)) {
-        jpeg_abort_compress(&cinfo);
-        return Outcome::LibraryFailed;
+// TurboJPEG's name for a layout's bytes; none for grey, which has no colours to convert.
+std::optional<int> tjPixelFormat(Layout layout) {
+    switch (layout.space) {
+    case JCS_EXT_BGRX:
+        return TJPF_BGRX;
+    case JCS_EXT_XRGB:
+        return TJPF_XRGB;
+    case JCS_EXT_RGBX:
+        return TJPF_RGBX;
+    case JCS_EXT_RGB:
+        return TJPF_RGB;
+    case JCS_EXT_BGR:
+        return TJPF_BGR;
+    default:
+        return std::nullopt;
     }
-    cinfo.dest = &out.manager;
+}
+
+// What happened to one compression.
+enum class Outcome { Written, WriteFailed, LibraryFailed, ConversionFailed };
+
+// The settings tjCompress2 makes for the same picture, quality and accurate DCT.
+void setParameters(jpeg_compress_struct& cinfo, QSize size, Layout layout, int quality) {
     cinfo.image_width = JDIMENSION(size.width());
     cinfo.image_height = JDIMENSION(size.height());
     cinfo.in_color_space = layout.space;
     cinfo.input_components = layout.components;
-    // The settings tjCompress2 makes for the same picture, quality and accurate DCT.
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.dct_method = JDCT_ISLOW;
@@ -123,6 +135,19 @@ Outcome compressRows(jpeg_compress_struct& cinfo, ErrorExit& error, QSize size, 
         cinfo.comp_info[c].h_samp_factor = 1;
         cinfo.comp_info[c].v_samp_factor = 1;
     }
+}
+
+// Every object with a destructor lives outside this function and the next: a libjpeg error
+// jumps back into them past everything called since the jump was set.
+Outcome compressRows(jpeg_compress_struct& cinfo, ErrorExit& error, QSize size, Layout layout,
+                     int quality, const JpegRowEncoder::RowSource& row, QImage::Format format,
+                     std::vector<JSAMPROW>& rows, QImage& converted, FileDestination& out) {
+    if (setjmp(error.jump)) {
+        jpeg_abort_compress(&cinfo);
+        return Outcome::LibraryFailed;
+    }
+    cinfo.dest = &out.manager;
+    setParameters(cinfo, size, layout, quality);
     jpeg_start_compress(&cinfo, TRUE);
 
     const int group = cinfo.max_v_samp_factor * DCTSIZE;
@@ -145,6 +170,47 @@ Outcome compressRows(jpeg_compress_struct& cinfo, ErrorExit& error, QSize size, 
             rows[size_t(i)] = const_cast<JSAMPROW>(bytes);
         }
         jpeg_write_scanlines(&cinfo, rows.data(), JDIMENSION(count));
+    }
+    jpeg_finish_compress(&cinfo);
+    return out.failed ? Outcome::WriteFailed : Outcome::Written;
+}
+
+// The same compression from samples already converted: libjpeg only transforms and codes them.
+Outcome compressStrips(jpeg_compress_struct& cinfo, ErrorExit& error, QSize size, Layout layout,
+                       int quality, YcbcrStrips& strips, std::vector<JSAMPROW>& rows,
+                       FileDestination& out) {
+    if (setjmp(error.jump)) {
+        jpeg_abort_compress(&cinfo);
+        return Outcome::LibraryFailed;
+    }
+    cinfo.dest = &out.manager;
+    setParameters(cinfo, size, layout, quality);
+    cinfo.raw_data_in = TRUE;
+    jpeg_start_compress(&cinfo, TRUE);
+
+    const int group = cinfo.max_v_samp_factor * DCTSIZE;
+    JSAMPARRAY planes[3];
+    JSAMPROW* next = rows.data();
+    for (int c = 0; c < 3; ++c) {
+        planes[c] = next;
+        next += cinfo.comp_info[c].v_samp_factor * DCTSIZE;
+    }
+    for (int top = 0; top < size.height(); top += group) {
+        if (out.failed) {
+            jpeg_abort_compress(&cinfo);
+            return Outcome::WriteFailed;
+        }
+        if (!strips.reach(top)) {
+            jpeg_abort_compress(&cinfo);
+            return Outcome::ConversionFailed;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const int count = cinfo.comp_info[c].v_samp_factor * DCTSIZE;
+            const int first = top / group * count;
+            for (int i = 0; i < count; ++i)
+                planes[c][i] = const_cast<JSAMPROW>(strips.row(c, first + i));
+        }
+        jpeg_write_raw_data(&cinfo, planes, JDIMENSION(group));
     }
     jpeg_finish_compress(&cinfo);
     return out.failed ? Outcome::WriteFailed : Outcome::Written;
@@ -177,7 +243,7 @@ bool JpegRowEncoder::save(QSize size, QImage::Format format, const RowSource& ro
         error_ = file.errorString();
         return false;
     }
-    std::vector<JSAMPROW> rows(2 * DCTSIZE);
+    std::vector<JSAMPROW> rows(4 * DCTSIZE);
     std::vector<JOCTET> buffer(256 * 1024);
     FileDestination out{{}, &file, &buffer, false};
     out.manager.init_destination = startBuffer;
@@ -190,13 +256,26 @@ bool JpegRowEncoder::save(QSize size, QImage::Format format, const RowSource& ro
     error.manager.error_exit = exitWithError;
     error.manager.output_message = keepQuiet;
     jpeg_create_compress(&cinfo);
-    const Outcome outcome = compressRows(cinfo, error, size, layout, std::clamp(quality, 1, 100),
-                                         row, format, rows, converted, out);
+    quality = std::clamp(quality, 1, 100);
+    const std::optional<int> pixelFormat = tjPixelFormat(layout);
+    Outcome outcome = Outcome::Written;
+    std::optional<YcbcrStrips> strips;
+    if (severalThreads_ && pixelFormat && converted.isNull()) {
+        strips.emplace(size, *pixelFormat, quality < 100, row);
+        outcome = compressStrips(cinfo, error, size, layout, quality, *strips, rows, out);
+    } else {
+        outcome =
+            compressRows(cinfo, error, size, layout, quality, row, format, rows, converted, out);
+    }
     jpeg_destroy_compress(&cinfo);
 
     switch (outcome) {
     case Outcome::LibraryFailed:
         error_ = QString::fromLocal8Bit(error.message);
+        file.cancel();
+        return false;
+    case Outcome::ConversionFailed:
+        error_ = QString::fromLatin1(strips->errorString());
         file.cancel();
         return false;
     case Outcome::WriteFailed:

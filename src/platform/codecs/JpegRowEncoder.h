@@ -26,6 +26,14 @@ public:
     // Why the last call failed.
     const QString& errorString() const { return error_; }
 
+    // From now on row may be called from several threads at once, each row once and in no
+    // particular order, and may wait there for its row to be ready (it is not called on Qt's
+    // common pool). The rows are then turned into the JPEG's colours on threads of the
+    // encoder's own while it compresses the rows above them; the bytes are the same. Rows in
+    // formats libjpeg does not read, and grey rows, are still asked for in order on this thread.
+    void setRowsFromSeveralThreads(bool several) { severalThreads_ = several; }
+
 private:
     QString error_;
+    bool severalThreads_ = false;
 };

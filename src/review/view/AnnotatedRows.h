@@ -16,8 +16,8 @@ class ReviewObject;
 // Qt's pool from the moment it is built: in each run of rows (ObjectGroups) the rows that groups
 // of objects reach are copied into a picture of its own, and each group is painted there as soon
 // as its runs are copied, the groups nearest the top first. A row that no group reaches is the
-// picture's own. A reader takes the rows top to bottom while lower groups are still painted;
-// row() waits only for the groups that reach the row it asks for.
+// picture's own. Readers take the rows, top to bottom or several threads at once, while lower
+// groups are still painted; row() waits only for the groups that reach the row it asks for.
 //
 // Built on the GUI thread; until it is destroyed the objects must stay as they are and the GUI
 // thread paints none of them. The destructor waits for the pool's work.

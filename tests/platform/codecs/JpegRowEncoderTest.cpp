@@ -8,7 +8,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <numeric>
+#include <thread>
 
 namespace {
 
@@ -38,17 +45,26 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// Saves picture through its rows; notes which rows were asked for, in order.
+// Saves picture through its rows; notes which rows were asked for, in the order asked.
 bool saveRows(JpegRowEncoder& encoder, const QImage& picture, const QString& path, int quality,
               std::vector<int>* asked = nullptr) {
+    std::mutex mutex;
     return encoder.save(
         picture.size(), picture.format(),
         [&](int y) {
-            if (asked)
+            if (asked) {
+                std::lock_guard lock(mutex);
                 asked->push_back(y);
+            }
             return picture.constScanLine(y);
         },
         path, quality);
+}
+
+std::vector<int> everyRow(int height) {
+    std::vector<int> all(static_cast<size_t>(height));
+    std::iota(all.begin(), all.end(), 0);
+    return all;
 }
 
 } // namespace
@@ -61,10 +77,14 @@ TEST(JpegRowEncoder, WritesTheBytesJpegEncoderGivesForTheSamePixels) {
     };
     const Case cases[] = {
         {{2592, 40}, QImage::Format_RGB32, 80},              // the photo's format
+        {{2592, 200}, QImage::Format_RGB32, 80},             // strips of rows, the last partial
         {{37, 23}, QImage::Format_RGB32, 100},               // 4:4:4, partial blocks
         {{33, 17}, QImage::Format_ARGB32, 95},               // 4:2:0, one row past a group
+        {{17, 9}, QImage::Format_RGB32, 80},                 // odd rows and columns of chroma
+        {{15, 129}, QImage::Format_RGB32, 100},              // one row past two strips
         {{64, 48}, QImage::Format_ARGB32_Premultiplied, 80}, // converted row by row
         {{64, 48}, QImage::Format_RGB888, 50},               // 3 bytes a pixel
+        {{30, 130}, QImage::Format_BGR888, 70},              // the same, in strips
         {{64, 48}, QImage::Format_RGBX8888, 1},              // lowest quality
         {{31, 9}, QImage::Format_Grayscale8, 80},            // grey
         {{1, 1}, QImage::Format_RGB32, 80},                  // one pixel
@@ -72,24 +92,64 @@ TEST(JpegRowEncoder, WritesTheBytesJpegEncoderGivesForTheSamePixels) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("rows.jpg"));
     JpegEncoder whole;
-    JpegRowEncoder rows;
-    for (const Case& c : cases) {
-        const QImage picture = busy(c.size, c.format);
-        std::vector<int> asked;
-        ASSERT_TRUE(saveRows(rows, picture, path, c.quality, &asked))
-            << rows.errorString().toStdString();
-        const QByteArray expected = whole.encode(picture, c.quality);
-        ASSERT_FALSE(expected.isEmpty());
-        EXPECT_TRUE(contents(path) == expected)
-            << c.size.width() << "x" << c.size.height() << " format " << c.format << " quality "
-            << c.quality;
-        // Each row once, top to bottom.
-        std::vector<int> everyRow(size_t(c.size.height()));
-        for (int y = 0; y < c.size.height(); ++y)
-            everyRow[size_t(y)] = y;
-        EXPECT_EQ(asked, everyRow);
-        EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("rows.jpg")});
+    for (const bool severalThreads : {false, true}) {
+        JpegRowEncoder rows;
+        rows.setRowsFromSeveralThreads(severalThreads);
+        for (const Case& c : cases) {
+            const QImage picture = busy(c.size, c.format);
+            std::vector<int> asked;
+            ASSERT_TRUE(saveRows(rows, picture, path, c.quality, &asked))
+                << rows.errorString().toStdString();
+            const QByteArray expected = whole.encode(picture, c.quality);
+            ASSERT_FALSE(expected.isEmpty());
+            EXPECT_TRUE(contents(path) == expected)
+                << c.size.width() << "x" << c.size.height() << " format " << c.format << " quality "
+                << c.quality << (severalThreads ? ", several threads" : "");
+            // Each row once; on this thread, top to bottom.
+            if (severalThreads)
+                std::sort(asked.begin(), asked.end());
+            EXPECT_EQ(asked, everyRow(c.size.height()));
+            EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("rows.jpg")});
+        }
     }
+}
+
+// Rows made on another thread while the encoder waits for them, as a picture's objects are
+// painted while it is saved; every third row is made in a picture of its own.
+TEST(JpegRowEncoder, RowsFromSeveralThreadsMayWaitForRowsStillBeingMade) {
+    const QImage picture = busy(QSize(640, 700), QImage::Format_RGB32);
+    QImage made(picture.size(), picture.format());
+    made.fill(Qt::black);
+    QImage elsewhere = made.copy();
+    const auto in = [&](int y) -> QImage& {
+        return y % 3 ? made : elsewhere;
+    };
+    std::atomic<int> ready{0};
+    std::thread maker([&] {
+        for (int y = 0; y < picture.height(); ++y) {
+            std::memcpy(in(y).scanLine(y), picture.constScanLine(y), size_t(made.bytesPerLine()));
+            ready.store(y + 1, std::memory_order_release);
+            ready.notify_all();
+            if (y % 50 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("made.jpg"));
+    JpegRowEncoder rows;
+    rows.setRowsFromSeveralThreads(true);
+    const bool saved = rows.save(
+        made.size(), made.format(),
+        [&](int y) {
+            for (int now = ready.load(std::memory_order_acquire); now <= y;
+                 now = ready.load(std::memory_order_acquire))
+                ready.wait(now);
+            return std::as_const(in(y)).constScanLine(y);
+        },
+        path, 80);
+    maker.join();
+    ASSERT_TRUE(saved) << rows.errorString().toStdString();
+    EXPECT_TRUE(contents(path) == JpegEncoder().encode(picture, 80));
 }
 
 TEST(JpegRowEncoder, OutsideToolsReadTheQualityAndTheSize) {
@@ -135,16 +195,19 @@ TEST(JpegRowEncoder, AFailedSaveLeavesNothingAndKeepsTheOldFile) {
     const QString path = folder.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(saveRows(rows, busy(QSize(16, 16), QImage::Format_RGB32), path, 80));
     const QByteArray earlier = contents(path);
-    std::vector<int> asked;
-    {
-        FileSizeLimit limit(4096);
-        EXPECT_FALSE(
-            saveRows(rows, busy(QSize(2000, 1500), QImage::Format_RGB32), path, 100, &asked));
+    for (const bool severalThreads : {false, true}) {
+        rows.setRowsFromSeveralThreads(severalThreads);
+        std::vector<int> asked;
+        {
+            FileSizeLimit limit(4096);
+            EXPECT_FALSE(
+                saveRows(rows, busy(QSize(2000, 1500), QImage::Format_RGB32), path, 100, &asked));
+        }
+        EXPECT_FALSE(rows.errorString().isEmpty());
+        EXPECT_LT(asked.size(), 1500u);
+        EXPECT_EQ(contents(path), earlier);
+        EXPECT_EQ(filesIn(folder.path()),
+                  (QStringList{QStringLiteral("photo.jpg"), QStringLiteral("plain")}))
+            << "no temporary file is left behind";
     }
-    EXPECT_FALSE(rows.errorString().isEmpty());
-    EXPECT_LT(asked.size(), 1500u);
-    EXPECT_EQ(contents(path), earlier);
-    EXPECT_EQ(filesIn(folder.path()),
-              (QStringList{QStringLiteral("photo.jpg"), QStringLiteral("plain")}))
-        << "no temporary file is left behind";
 }
