@@ -33,6 +33,8 @@ QLabel* label(QDialog* window, const char* name, QRect at) {
     // A new text then only repaints the label: the window has no layout to tell.
     l->setFixedSize(at.size());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Times and counts: never read as rich text.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 
