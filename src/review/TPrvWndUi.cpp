@@ -141,7 +141,10 @@ void TPrvWndUi::buildAnnotationBar(QDialog* window) {
     for (int unit = 0; unit < MeasureUnits::Count; ++unit)
         UnitSelector->addItem(MeasureUnits::selectorText(unit));
     UnitSelector->setCurrentIndex(MeasureUnits::Millimetres);
-    UnitSelector->setFixedWidth(UnitWidth);
+    // As wide as its longest unit needs in the skin's font and style, and never narrower.
+    UnitSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    UnitSelector->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    UnitSelector->setMinimumWidth(UnitWidth);
     row->addWidget(UnitSelector);
     InfoLabel = named(new QLabel(QStringLiteral("Please enter the magnification"), bar),
                       "InfoLabel", "Please enter the magnification");

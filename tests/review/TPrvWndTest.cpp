@@ -8,6 +8,7 @@
 #include "review/view/ReviewView.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -115,6 +117,30 @@ TEST(TPrvWnd, CreationAppliesTheTextsCopiesThePictureAndEmptiesTheUndoList) {
     TPrvWnd missing(given);
     EXPECT_EQ(missing.ui().ZoomInBtn->toolTip(), "Zoom In");
     EXPECT_EQ(missing.measurementsMenu()->actions().at(0)->text(), "Copy measurements");
+}
+
+TEST(TPrvWnd, TheUnitSelectorShowsEveryUnitWholeInEverySkin) {
+    const QString before = qApp->styleSheet();
+    for (const QString& skin : {QString(), QStringLiteral("skin1.qss"), QStringLiteral("skin2.qss"),
+                                QStringLiteral("skin3.qss")}) {
+        QFile sheet(QStringLiteral(TAVORIN_SKINS "/") + skin);
+        qApp->setStyleSheet(skin.isEmpty() || !sheet.open(QIODevice::ReadOnly)
+                                ? QString()
+                                : QString::fromUtf8(sheet.readAll()));
+        TPrvWnd window(handoverOf(pattern(QSize(64, 48))));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QComboBox* units = window.ui().UnitSelector;
+        QStyleOptionComboBox option;
+        option.initFrom(units);
+        option.editable = false;
+        const QRect field = units->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, units);
+        for (int i = 0; i < units->count(); ++i)
+            EXPECT_GE(field.width(), units->fontMetrics().horizontalAdvance(units->itemText(i)))
+                << qPrintable(units->itemText(i)) << " in " << qPrintable(skin);
+    }
+    qApp->setStyleSheet(before);
 }
 
 TEST(TPrvWnd, OddPicturesOpenAndStayUsable) {
