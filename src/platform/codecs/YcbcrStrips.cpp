@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <turbojpeg.h>
 
 namespace {
@@ -80,6 +81,21 @@ void YcbcrStrips::start(int index) {
 }
 
 void YcbcrStrips::convert(Strip& strip) {
+    bool converted = false;
+    // Out of memory for a strip fails the save, which then reports it; it must not end the
+    // program from a pool thread.
+    try {
+        converted = convertRows(strip);
+    } catch (const std::bad_alloc&) {
+    }
+    std::lock_guard lock(mutex_);
+    strip.converted = true;
+    strip.failed = !converted;
+    --running_;
+    done_.notify_all();
+}
+
+bool YcbcrStrips::convertRows(Strip& strip) {
     const int top = strip.index * stripRows;
     const int height = std::min(stripRows, size_.height() - top);
     const int width = size_.width();
@@ -116,15 +132,9 @@ void YcbcrStrips::convert(Strip& strip) {
         planes[c] = strip.planes[c].data();
     }
     thread_local Converter converter;
-    const bool failed =
-        !converter.handle ||
-        tjEncodeYUVPlanes(converter.handle, pixels, paddedWidth_, int(pitch), height, pixelFormat_,
-                          planes, strip.strides, subsampling, 0) != 0;
-    std::lock_guard lock(mutex_);
-    strip.converted = true;
-    strip.failed = failed;
-    --running_;
-    done_.notify_all();
+    return converter.handle &&
+           tjEncodeYUVPlanes(converter.handle, pixels, paddedWidth_, int(pitch), height,
+                             pixelFormat_, planes, strip.strides, subsampling, 0) == 0;
 }
 
 bool YcbcrStrips::reach(int y) {

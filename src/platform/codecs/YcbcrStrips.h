@@ -41,6 +41,7 @@ private:
     struct Strip;
     void start(int index);
     void convert(Strip& strip);
+    bool convertRows(Strip& strip);
 
     QSize size_;
     int pixelFormat_;
