@@ -33,9 +33,10 @@ TEST(PictureFit, KeepsTheProportionsAndCentresTheSpareRoom) {
 
 TEST(PositionText, TimeReadsHoursMinutesSecondsAndMilliseconds) {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0:00:00.000"},       {42, "0:00:00.042"},        {65040, "0:01:05.040"},
-        {3725042, "1:02:05.042"}, {90061001, "25:01:01.001"}, {599999, "0:09:59.999"},
-        {-5, "0:00:00.000"},      {3600000LL * 123456 + 1000, "123456:00:01.000"},
+        {0, "0:00:00.000"},         {42, "0:00:00.042"},
+        {65040, "0:01:05.040"},     {3725042, "1:02:05.042"},
+        {90061001, "25:01:01.001"}, {599999, "0:09:59.999"},
+        {-5, "0:00:00.000"},        {3600000LL * 123456 + 1000, "123456:00:01.000"},
     };
     for (const auto& [ms, text] : cases)
         EXPECT_EQ(PositionText::time(ms).toStdString(), text) << ms << " ms";
