@@ -13,35 +13,37 @@
 
 namespace {
 
-// How the rows' bytes are laid out for libjpeg; formats it does not read are converted row by
-// row to Format_RGB32 first, as JpegEncoder converts the whole picture.
+// How the rows' bytes are laid out for libjpeg, and TurboJPEG's name for the same layout (none
+// for grey, which has no colours to convert); formats libjpeg does not read are converted row
+// by row to Format_RGB32 first, as JpegEncoder converts the whole picture.
 struct Layout {
     J_COLOR_SPACE space;
     int components;
+    int tjFormat;
 };
 
 // QImage's 32-bit formats hold one native-endian 0xAARRGGBB word per pixel.
-constexpr J_COLOR_SPACE nativeArgbSpace =
-    Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+constexpr Layout nativeArgb = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? Layout{JCS_EXT_BGRX, 4, TJPF_BGRX}
+                                                              : Layout{JCS_EXT_XRGB, 4, TJPF_XRGB};
 
 bool layoutOf(QImage::Format format, Layout& layout) {
     switch (format) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-        layout = {nativeArgbSpace, 4};
+        layout = nativeArgb;
         return true;
     case QImage::Format_RGBX8888:
     case QImage::Format_RGBA8888:
-        layout = {JCS_EXT_RGBX, 4};
+        layout = {JCS_EXT_RGBX, 4, TJPF_RGBX};
         return true;
     case QImage::Format_RGB888:
-        layout = {JCS_EXT_RGB, 3};
+        layout = {JCS_EXT_RGB, 3, TJPF_RGB};
         return true;
     case QImage::Format_BGR888:
-        layout = {JCS_EXT_BGR, 3};
+        layout = {JCS_EXT_BGR, 3, TJPF_BGR};
         return true;
     case QImage::Format_Grayscale8:
-        layout = {JCS_GRAYSCALE, 1};
+        layout = {JCS_GRAYSCALE, 1, -1};
         return true;
     default:
         return false;
@@ -94,24 +96,6 @@ void writeRest(j_compress_ptr cinfo) {
     if (!out->failed && used > 0)
         out->failed =
             !out->file->write(reinterpret_cast<const char*>(out->buffer->data()), qint64(used));
-}
-
-// TurboJPEG's name for a layout's bytes; none for grey, which has no colours to convert.
-std::optional<int> tjPixelFormat(Layout layout) {
-    switch (layout.space) {
-    case JCS_EXT_BGRX:
-        return TJPF_BGRX;
-    case JCS_EXT_XRGB:
-        return TJPF_XRGB;
-    case JCS_EXT_RGBX:
-        return TJPF_RGBX;
-    case JCS_EXT_RGB:
-        return TJPF_RGB;
-    case JCS_EXT_BGR:
-        return TJPF_BGR;
-    default:
-        return std::nullopt;
-    }
 }
 
 // What happened to one compression.
@@ -229,7 +213,7 @@ bool JpegRowEncoder::save(QSize size, QImage::Format format, const RowSource& ro
         error_ = QStringLiteral("The picture is too large for JPEG");
         return false;
     }
-    Layout layout{nativeArgbSpace, 4};
+    Layout layout = nativeArgb;
     QImage converted;
     if (!layoutOf(format, layout)) {
         converted = QImage(size.width(), 2 * DCTSIZE, QImage::Format_RGB32);
@@ -257,11 +241,10 @@ bool JpegRowEncoder::save(QSize size, QImage::Format format, const RowSource& ro
     error.manager.output_message = keepQuiet;
     jpeg_create_compress(&cinfo);
     quality = std::clamp(quality, 1, 100);
-    const std::optional<int> pixelFormat = tjPixelFormat(layout);
     Outcome outcome = Outcome::Written;
     std::optional<YcbcrStrips> strips;
-    if (severalThreads_ && pixelFormat && converted.isNull()) {
-        strips.emplace(size, *pixelFormat, quality < 100, row);
+    if (severalThreads_ && layout.tjFormat >= 0 && converted.isNull()) {
+        strips.emplace(size, layout.tjFormat, quality < 100, row);
         outcome = compressStrips(cinfo, error, size, layout, quality, *strips, rows, out);
     } else {
         outcome =

@@ -141,12 +141,9 @@ bool YcbcrStrips::convertRows(Strip& strip) {
 
 bool YcbcrStrips::reach(int y) {
     const int index = std::min(y / stripRows, stripCount_ - 1);
-    if (index > reached_) {
-        // The slots of the strips above this one are free for the strips further down.
-        while (started_ < stripCount_ && started_ < index + int(slots_.size()))
-            start(started_);
-        reached_ = index;
-    }
+    // The slots of the strips above this one are free for the strips further down.
+    while (started_ < stripCount_ && started_ < index + int(slots_.size()))
+        start(started_);
     const Strip& strip = *slots_[size_t(index) % slots_.size()];
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&strip] { return strip.converted; });

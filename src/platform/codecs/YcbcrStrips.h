@@ -50,8 +50,7 @@ private:
     RowSource source_;
     int paddedWidth_; // the width libjpeg samples: whole blocks of chroma
     int stripCount_;
-    int reached_ = -1; // the lowest strip reach() has waited for
-    int started_ = 0;  // strips given to the threads
+    int started_ = 0; // strips given to the threads
     std::vector<std::unique_ptr<Strip>> slots_;
 
     mutable std::mutex mutex_;
