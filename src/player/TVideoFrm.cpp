@@ -55,6 +55,7 @@ void TVideoFrm::connectControls() {
     connect(ui_.Track, &PositionBar::mouseMoved, this, guarded(&TVideoFrm::TrackMouseMove));
     connect(ui_.Track, &PositionBar::mouseReleased, this, guarded(&TVideoFrm::TrackMouseUp));
     connect(Player_, &MediaPlayer::notify, this, &TVideoFrm::PlayerNotify);
+    connect(Player_, &MediaPlayer::aboutToShowFrame, this, &TVideoFrm::takeDueTick);
 
     const std::pair<int, void (TVideoFrm::*)()> keys[] = {
         {Qt::Key_Comma, &TVideoFrm::stepFrameBack}, {Qt::Key_Period, &TVideoFrm::stepFrameForward},
@@ -134,7 +135,28 @@ void TVideoFrm::nextbtnClick() {
 void TVideoFrm::Timer1Timer() {
     if (Player_->mode() == MediaMode::Stopped)
         ui_.Timer1->stop();
+    // While a video plays, the next frame takes the tick with it: the bar and the labels are
+    // painted together with the frame then, not on a pass of their own, which costs the window
+    // about as much again. A tick that finds the last one still waiting goes ahead.
+    if (!tickDue_ && frameComesBeforeNextTick()) {
+        tickDue_ = true;
+        return;
+    }
     followPlayer();
+}
+
+bool TVideoFrm::frameComesBeforeNextTick() const {
+    if (Player_->mode() != MediaMode::Playing)
+        return false;
+    const FrameTiming& timing = Player_->timing();
+    const qint64 position = Player_->position();
+    const int next = timing.frameAt(position) + 1;
+    return next < timing.frameCount() && timing.startOf(next) - position < ui_.Timer1->interval();
+}
+
+void TVideoFrm::takeDueTick() {
+    if (tickDue_)
+        followPlayer();
 }
 
 void TVideoFrm::TrackChange() {
@@ -155,6 +177,7 @@ void TVideoFrm::PlayerNotify() {
     if (Player_->mode() != MediaMode::Stopped)
         return;
     ui_.Timer1->stop();
+    tickDue_ = false;
     showPlayGlyph(GlyphList::Play);
     ui_.Track->setValue(0);
 }
@@ -186,5 +209,6 @@ void TVideoFrm::showPlayGlyph(int position) {
 }
 
 void TVideoFrm::followPlayer() {
+    tickDue_ = false;
     ui_.Track->setValue(int(Player_->position()));
 }

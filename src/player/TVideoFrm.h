@@ -56,9 +56,13 @@ private:
     void showPlayGlyph(int position);
     void stepFrames(int count);
     void followPlayer();
+    // A playing video shows a frame before the next tick of Timer1.
+    bool frameComesBeforeNextTick() const;
+    void takeDueTick();
 
     TVideoFrmUi ui_;
     QString VideoFile_;
     MediaPlayer* Player_;
     int playBtnGlyph_ = GlyphList::Play;
+    bool tickDue_ = false; // a tick of Timer1 waits for the next frame
 };

@@ -188,6 +188,22 @@ TEST_F(PlayerWindowTest, ShowingTheWindowPlaysAndThePlayButtonPauses) {
     EXPECT_GE(w->Player().position(), paused);
 }
 
+// A tick may wait for the next frame to be painted with it, but every tick moves the bar: at a
+// rate with a frame before each tick and at one with ticks between the frames.
+TEST_F(PlayerWindowTest, EveryTickOfTheTimerMovesTheBarWhilePlaying) {
+    for (const Shape shape : {vga, Shape{320, 240, 4, 4}}) {
+        auto w = window(Recordings::shared(shape));
+        int ticks = 0;
+        int moves = 0;
+        QObject::connect(w->ui().Timer1, &QTimer::timeout, [&] { ++ticks; });
+        QObject::connect(w->ui().Track, &QSlider::valueChanged, [&] { ++moves; });
+        QTest::qWait(700);
+        ASSERT_EQ(w->Player().mode(), MediaMode::Playing) << shape.rate << " fps";
+        EXPECT_GE(ticks, 3) << shape.rate << " fps";
+        EXPECT_GE(moves, ticks - 1) << shape.rate << " fps";
+    }
+}
+
 TEST_F(PlayerWindowTest, TenStepsForwardFromTheStartReachTheEnd) {
     auto w = window(Recordings::shared(sxga));
     click(w->ui().playBtn);

@@ -248,8 +248,10 @@ void MediaPlayer::postReport() {
 void MediaPlayer::takeFrames() {
     if (!decoder_ || !surface_)
         return;
-    if (std::optional<DecodeThread::Frame> frame = decoder_->take())
+    if (std::optional<DecodeThread::Frame> frame = decoder_->take()) {
+        emit aboutToShowFrame();
         surface_->setFrame(frame->picture, frame->drawn, frame->index, frame->request);
+    }
 }
 
 void MediaPlayer::notePainted(const QImage& picture, int frame, quint64 request) {

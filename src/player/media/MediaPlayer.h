@@ -94,6 +94,8 @@ public:
 signals:
     // A command that asked for a report has ended.
     void notify();
+    // A frame is about to be drawn: what the window changes now is painted together with it.
+    void aboutToShowFrame();
     // A frame reached the screen.
     void framePainted(int frame, quint64 request);
 
