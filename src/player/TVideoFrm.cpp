@@ -136,8 +136,8 @@ void TVideoFrm::Timer1Timer() {
     if (Player_->mode() == MediaMode::Stopped)
         ui_.Timer1->stop();
     // While a video plays, the next frame takes the tick with it: the bar and the labels are
-    // painted together with the frame then, not on a pass of their own, which costs the window
-    // about as much again. A tick that finds the last one still waiting goes ahead.
+    // then painted in the frame's pass, one pass instead of two. A tick that finds the last one
+    // still waiting goes ahead.
     if (!tickDue_ && frameComesBeforeNextTick()) {
         tickDue_ = true;
         return;
