@@ -35,6 +35,7 @@ void MediaPlayer::open(const QString& path, QWidget* display) {
         std::move(decoder), [this] { QCoreApplication::postEvent(this, new QEvent(FramesReady)); });
     surface_ = new VideoSurface(display);
     connect(surface_, &VideoSurface::painted, this, &MediaPlayer::notePainted);
+    connect(surface_, &VideoSurface::aboutToDraw, this, &MediaPlayer::aboutToShowFrame);
     surface_->setGeometry(QRect(QPoint(0, 0), videoSize_));
     decoder_->setDrawnSize(surface_->pixelSize());
     surface_->show();
@@ -248,10 +249,8 @@ void MediaPlayer::postReport() {
 void MediaPlayer::takeFrames() {
     if (!decoder_ || !surface_)
         return;
-    if (std::optional<DecodeThread::Frame> frame = decoder_->take()) {
-        emit aboutToShowFrame();
+    if (std::optional<DecodeThread::Frame> frame = decoder_->take())
         surface_->setFrame(frame->picture, frame->drawn, frame->index, frame->request);
-    }
 }
 
 void MediaPlayer::notePainted(const QImage& picture, int frame, quint64 request) {

@@ -15,6 +15,7 @@ void VideoSurface::setFrame(const QImage& picture, const QImage& drawn, int fram
     frame_ = frame;
     request_ = request;
     reported_ = false;
+    emit aboutToDraw();
     // Drawn now rather than on a later pass of the event loop: a frame is on screen as soon
     // as it is here.
     repaint();

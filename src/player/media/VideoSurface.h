@@ -18,6 +18,9 @@ public:
     QSize pixelSize() const;
 
 signals:
+    // A frame given by setFrame is about to be drawn: a widget of the same window changed now
+    // is painted in the same pass.
+    void aboutToDraw();
     // A frame given by setFrame reached the screen (once per frame given).
     void painted(const QImage& picture, int frame, quint64 request);
 
