@@ -50,12 +50,12 @@ void TVideoFrm::connectControls() {
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, guarded(handler));
-    connect(ui_.Timer1, &QTimer::timeout, this, &TVideoFrm::Timer1Timer);
+    connect(ui_.Timer1, &QTimer::timeout, this, [this] { tick(Clock::now()); });
     connect(ui_.Track, &QSlider::valueChanged, this, &TVideoFrm::TrackChange);
     connect(ui_.Track, &PositionBar::mouseMoved, this, guarded(&TVideoFrm::TrackMouseMove));
     connect(ui_.Track, &PositionBar::mouseReleased, this, guarded(&TVideoFrm::TrackMouseUp));
     connect(Player_, &MediaPlayer::notify, this, &TVideoFrm::PlayerNotify);
-    connect(Player_, &MediaPlayer::aboutToShowFrame, this, &TVideoFrm::takeDueTick);
+    connect(Player_, &MediaPlayer::aboutToShowFrame, this, &TVideoFrm::carryTick);
 
     const std::pair<int, void (TVideoFrm::*)()> keys[] = {
         {Qt::Key_Comma, &TVideoFrm::stepFrameBack}, {Qt::Key_Period, &TVideoFrm::stepFrameForward},
@@ -104,6 +104,7 @@ void TVideoFrm::playBtnClick() {
     }
     showPlayGlyph(GlyphList::Pause);
     ui_.Timer1->start();
+    nextTick_ = Clock::now() + std::chrono::milliseconds(ui_.Timer1->interval());
     Player_->play();
 }
 
@@ -135,28 +136,31 @@ void TVideoFrm::nextbtnClick() {
 void TVideoFrm::Timer1Timer() {
     if (Player_->mode() == MediaMode::Stopped)
         ui_.Timer1->stop();
-    // While a video plays, the next frame takes the tick with it: the bar and the labels are
-    // then painted in the frame's pass, one pass instead of two. A tick that finds the last one
-    // still waiting goes ahead.
-    if (!tickDue_ && frameComesBeforeNextTick()) {
-        tickDue_ = true;
-        return;
-    }
     followPlayer();
 }
 
-bool TVideoFrm::frameComesBeforeNextTick() const {
-    if (Player_->mode() != MediaMode::Playing)
-        return false;
-    const FrameTiming& timing = Player_->timing();
-    const qint64 position = Player_->position();
-    const int next = timing.frameAt(position) + 1;
-    return next < timing.frameCount() && timing.startOf(next) - position < ui_.Timer1->interval();
+void TVideoFrm::tick(Clock::time_point due) {
+    nextTick_ = due + std::chrono::milliseconds(ui_.Timer1->interval());
+    Timer1Timer();
 }
 
-void TVideoFrm::takeDueTick() {
-    if (tickDue_)
-        followPlayer();
+// While a video plays, its frames carry the ticks of Timer1: the first frame at or after a
+// tick's time runs the tick, so the bar and the labels are painted in the frame's pass, and
+// every frame starts the timer's interval again, so the timer itself only fires when no frame
+// came for a whole interval (a video of a few frames a second, a stalled disk). The GUI thread
+// then wakes once a frame instead of once a frame and once a tick. Ticks keep their own pace,
+// one an interval, each at most a frame late.
+void TVideoFrm::carryTick() {
+    if (Player_->mode() != MediaMode::Playing || !ui_.Timer1->isActive())
+        return;
+    const Clock::time_point now = Clock::now();
+    if (now >= nextTick_) {
+        // After a gap of more than an interval the ticks start their pace again from now.
+        const bool onPace = now - nextTick_ < std::chrono::milliseconds(ui_.Timer1->interval());
+        tick(onPace ? nextTick_ : now);
+    }
+    if (ui_.Timer1->isActive())
+        ui_.Timer1->start();
 }
 
 void TVideoFrm::TrackChange() {
@@ -177,7 +181,6 @@ void TVideoFrm::PlayerNotify() {
     if (Player_->mode() != MediaMode::Stopped)
         return;
     ui_.Timer1->stop();
-    tickDue_ = false;
     showPlayGlyph(GlyphList::Play);
     ui_.Track->setValue(0);
 }
@@ -209,6 +212,5 @@ void TVideoFrm::showPlayGlyph(int position) {
 }
 
 void TVideoFrm::followPlayer() {
-    tickDue_ = false;
     ui_.Track->setValue(int(Player_->position()));
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <chrono>
 
 class MediaPlayer;
 
@@ -17,6 +18,8 @@ class MediaPlayer;
 class TVideoFrm : public QDialog {
     Q_OBJECT
 public:
+    using Clock = std::chrono::steady_clock;
+
     // Opens the video at path (FormCreate); a file that cannot be played is reported and the
     // window opens without a picture.
     TVideoFrm(QWidget* owner, const QString& path);
@@ -56,13 +59,14 @@ private:
     void showPlayGlyph(int position);
     void stepFrames(int count);
     void followPlayer();
-    // A playing video shows a frame before the next tick of Timer1.
-    bool frameComesBeforeNextTick() const;
-    void takeDueTick();
+    // A tick of Timer1 due at due: Timer1Timer, with the next tick an interval later.
+    void tick(Clock::time_point due);
+    // A frame of a playing video is about to be shown.
+    void carryTick();
 
     TVideoFrmUi ui_;
     QString VideoFile_;
     MediaPlayer* Player_;
     int playBtnGlyph_ = GlyphList::Play;
-    bool tickDue_ = false; // a tick of Timer1 waits for the next frame
+    Clock::time_point nextTick_; // when the next tick of Timer1 is due while playing
 };
