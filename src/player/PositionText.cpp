@@ -36,7 +36,10 @@ QString time(qint64 ms) {
 QString frame(qint64 ms, const FrameTiming& timing) {
     if (timing.frameCount() == 0)
         return QString();
-    return QStringLiteral("frame %1 of %2").arg(timing.frameAt(ms) + 1).arg(timing.frameCount());
+    // Put together rather than filled in by QString::arg, which reads its pattern once for each
+    // number: the label takes a new text ten times a second too.
+    return QStringLiteral("frame ") + QString::number(timing.frameAt(ms) + 1) +
+           QStringLiteral(" of ") + QString::number(timing.frameCount());
 }
 
 } // namespace PositionText
