@@ -18,8 +18,6 @@ class MediaPlayer;
 class TVideoFrm : public QDialog {
     Q_OBJECT
 public:
-    using Clock = std::chrono::steady_clock;
-
     // Opens the video at path (FormCreate); a file that cannot be played is reported and the
     // window opens without a picture.
     TVideoFrm(QWidget* owner, const QString& path);
@@ -55,6 +53,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void connectControls();
     void showPlayGlyph(int position);
     void stepFrames(int count);
