@@ -104,7 +104,7 @@ void TVideoFrm::playBtnClick() {
     }
     showPlayGlyph(GlyphList::Pause);
     ui_.Timer1->start();
-    nextTick_ = Clock::now() + std::chrono::milliseconds(ui_.Timer1->interval());
+    nextTick_ = Clock::now() + tickInterval();
     Player_->play();
 }
 
@@ -139,8 +139,12 @@ void TVideoFrm::Timer1Timer() {
     followPlayer();
 }
 
+std::chrono::milliseconds TVideoFrm::tickInterval() const {
+    return std::chrono::milliseconds(ui_.Timer1->interval());
+}
+
 void TVideoFrm::tick(Clock::time_point due) {
-    nextTick_ = due + std::chrono::milliseconds(ui_.Timer1->interval());
+    nextTick_ = due + tickInterval();
     Timer1Timer();
 }
 
@@ -154,13 +158,10 @@ void TVideoFrm::carryTick() {
     if (Player_->mode() != MediaMode::Playing || !ui_.Timer1->isActive())
         return;
     const Clock::time_point now = Clock::now();
-    if (now >= nextTick_) {
-        // After a gap of more than an interval the ticks start their pace again from now.
-        const bool onPace = now - nextTick_ < std::chrono::milliseconds(ui_.Timer1->interval());
-        tick(onPace ? nextTick_ : now);
-    }
-    if (ui_.Timer1->isActive())
-        ui_.Timer1->start();
+    // After a gap of more than an interval the ticks start their pace again from now.
+    if (now >= nextTick_)
+        tick(now - nextTick_ < tickInterval() ? nextTick_ : now);
+    ui_.Timer1->start();
 }
 
 void TVideoFrm::TrackChange() {

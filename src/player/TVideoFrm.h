@@ -59,6 +59,7 @@ private:
     void showPlayGlyph(int position);
     void stepFrames(int count);
     void followPlayer();
+    std::chrono::milliseconds tickInterval() const;
     // A tick of Timer1 due at due: Timer1Timer, with the next tick an interval later.
     void tick(Clock::time_point due);
     // A frame of a playing video is about to be shown.
