@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
+#include <algorithm>
 
 namespace {
 
@@ -35,4 +37,29 @@ void PositionBar::mouseMoveEvent(QMouseEvent* event) {
 void PositionBar::mouseReleaseEvent(QMouseEvent* event) {
     QSlider::mouseReleaseEvent(event);
     emit mouseReleased();
+}
+
+void PositionBar::paintEvent(QPaintEvent* event) {
+    paintedHandle_ = handleRect();
+    QSlider::paintEvent(event);
+}
+
+// The pages on either side of the handle end at it, so what a new value changes lies between
+// the handle's painted place and its new one, across the bar's height.
+void PositionBar::sliderChange(SliderChange change) {
+    if (change != SliderValueChange || paintedHandle_.isNull()) {
+        QSlider::sliderChange(change);
+        return;
+    }
+    const QRect handle = handleRect();
+    if (handle == paintedHandle_)
+        return;
+    update(QRect(QPoint(std::min(handle.left(), paintedHandle_.left()), 0),
+                 QPoint(std::max(handle.right(), paintedHandle_.right()), height() - 1)));
+}
+
+QRect PositionBar::handleRect() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }
