@@ -45,9 +45,10 @@ void PositionBar::paintEvent(QPaintEvent* event) {
 }
 
 // The pages on either side of the handle end at it, so what a new value changes lies between
-// the handle's painted place and its new one, across the bar's height.
+// the handle's painted place and its new one, across the bar's height. A bar turned upright,
+// or not painted yet, repaints whole.
 void PositionBar::sliderChange(SliderChange change) {
-    if (change != SliderValueChange || paintedHandle_.isNull()) {
+    if (change != SliderValueChange || orientation() != Qt::Horizontal || paintedHandle_.isNull()) {
         QSlider::sliderChange(change);
         return;
     }
