@@ -403,6 +403,58 @@ TEST_F(MediaPlayerTest, MotionJpegOfAnyWidthIsShownWhole) {
     }
 }
 
+// A recorder that drops a frame writes an empty chunk in its place, and the picture before it
+// stays on the screen for that frame's time. FFmpeg's fps filter, which repeats the last
+// picture into each empty slot, is the judge: 3 of every 10 frames are dropped, in runs.
+TEST_F(MediaPlayerTest, AFrameWrittenAsAnEmptyChunkShowsThePictureBeforeIt) {
+    const int width = 64, height = 48, frames = 30;
+    const std::tuple<const char*, QStringList, qint64, int> cases[] = {
+        {"rows read from the file", {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}, 0, 0},
+        {"frames FFmpeg decodes", {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-q:v", "2"}, 0, 4},
+        // Cut before its index: the frames are found in the file's chunks.
+        {"index rebuilt", {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}, 100000, 0},
+    };
+    for (const auto& [name, codec, cutAt, tolerance] : cases) {
+        SCOPED_TRACE(name);
+        const QString file = path(QStringLiteral("dropped.avi"));
+        const ToolResult made = runTool(
+            "ffmpeg",
+            QStringList{"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                        QStringLiteral("testsrc2=size=%1x%2:rate=10").arg(width).arg(height),
+                        "-frames:v", QString::number(frames), "-vf",
+                        "select='not(between(mod(n,10),4,6))'", "-fps_mode", "passthrough"} +
+                codec + QStringList{"-y", file});
+        ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+        const QByteArray expected = decodeRgb24(file, {}, {"-vf", "fps=10"}).out;
+        const qsizetype frameBytes = qsizetype(width) * height * 3;
+        if (cutAt > 0) {
+            ASSERT_LT(cutAt, QFileInfo(file).size() / 2);
+            ASSERT_TRUE(QFile::resize(file, cutAt));
+        }
+        player.open(file, &display);
+        const int playable = player.timing().frameCount();
+        ASSERT_GE(playable, cutAt > 0 ? 12 : frames - 3);
+        ASSERT_GE(expected.size(), playable * frameBytes);
+        for (int k = 0; k < playable; ++k) {
+            player.setPosition(player.timing().startOf(k));
+            ASSERT_TRUE(Recordings::waitUntilShown(player));
+            ASSERT_EQ(player.shownFrame(), k);
+            const QImage shown = player.shownPicture();
+            int worst = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const QRgb p = shown.pixel(x, y);
+                    const char* e = expected.constData() + k * frameBytes + (y * width + x) * 3;
+                    worst = std::max({worst, std::abs(qRed(p) - uchar(e[0])),
+                                      std::abs(qGreen(p) - uchar(e[1])),
+                                      std::abs(qBlue(p) - uchar(e[2]))});
+                }
+            ASSERT_LE(worst, tolerance) << "frame " << k;
+        }
+        player.close();
+    }
+}
+
 // Recordings that end short of what a reader may expect: only the frames that lie whole in the
 // file are played, each where it was written.
 struct DamageCase {

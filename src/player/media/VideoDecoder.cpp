@@ -132,13 +132,13 @@ VideoDecoder::VideoDecoder(const QString& path) {
     intraOnly_ = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
 
     // An AVI stream counts one frame per time-base unit; its frames are the ones in the file.
-    const bool avi = qstrcmp(format->iformat->name, "avi") == 0;
+    avi_ = qstrcmp(format->iformat->name, "avi") == 0;
     const AVRational rate =
-        avi ? av_inv_q(stream->time_base) : av_guess_frame_rate(format, stream, nullptr);
+        avi_ ? av_inv_q(stream->time_base) : av_guess_frame_rate(format, stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0)
         throw failure(QStringLiteral("its frame rate is not known"));
     int frames = 0;
-    if (avi) {
+    if (avi_) {
         const AviFrameIndex::Frames found = AviFrameIndex::complete(stream, path, intraOnly_);
         startPts_ = found.first;
         frames = found.count;
@@ -163,6 +163,13 @@ int VideoDecoder::decode(int frame, QImage& picture) {
 int VideoDecoder::decode(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done) {
     if (frame < 0 || frame >= timing_.frameCount())
         return -1;
+    const int own = pictureOf(frame);
+    const int given = decodePicture(own, picture, workers, done);
+    return given == own ? frame : given;
+}
+
+int VideoDecoder::decodePicture(int frame, QImage& picture, BandWorkers* workers,
+                                const RowsDone& done) {
     if (dib_) {
         if (const int read = readDib(frame, picture, workers, done, DibFrameReader::Source::File);
             read != 0)
@@ -194,8 +201,26 @@ int VideoDecoder::decodeCached(int frame, QImage& picture, BandWorkers* workers,
                                const RowsDone& done) {
     if (!dib_ || frame < 0 || frame >= timing_.frameCount())
         return -1;
-    return readDib(frame, picture, workers, done, DibFrameReader::Source::PageCache) > 0 ? frame
-                                                                                         : -1;
+    return readDib(pictureOf(frame), picture, workers, done, DibFrameReader::Source::PageCache) > 0
+               ? frame
+               : -1;
+}
+
+int VideoDecoder::pictureOf(int frame) const {
+    if (!avi_)
+        return frame;
+    // FFmpeg leaves an empty chunk out of its index, and the index of a recording's tail keeps
+    // it with no bytes: either way, the frame's picture is that of the last frame before it that
+    // holds one.
+    AVStream* stream = format_->streams[stream_];
+    const qint64 timestamp = timestampOf(frame);
+    for (int at = av_index_search_timestamp(stream, timestamp, AVSEEK_FLAG_BACKWARD); at >= 0;
+         --at) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, at);
+        if (entry->size > 0)
+            return entry->timestamp == timestamp ? frame : frameAt(entry->timestamp);
+    }
+    return frame;
 }
 
 bool VideoDecoder::readsOnTo(int frame) const {
@@ -250,9 +275,13 @@ int VideoDecoder::frameOf(const AVFrame* frame) const {
     const qint64 pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE)
         return next_ >= 0 ? next_ : 0;
+    return frameAt(pts);
+}
+
+int VideoDecoder::frameAt(qint64 timestamp) const {
     const AVRational perFrame{timing_.rateDen(), timing_.rateNum()};
-    return int(av_rescale_q_rnd(pts - startPts_, AVRational{timeBaseNum_, timeBaseDen_}, perFrame,
-                                AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX)));
+    return int(av_rescale_q_rnd(timestamp - startPts_, AVRational{timeBaseNum_, timeBaseDen_},
+                                perFrame, AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX)));
 }
 
 void VideoDecoder::convert(const AVFrame* frame, QImage& picture) {

@@ -21,8 +21,10 @@ struct SwsContext;
 // The first video stream of a file, decoded frame by frame into 32-bit pictures (QImage's RGB32)
 // at the video's own size. Frames are numbered from 0 in presentation order, and the frame asked
 // for is the frame given: a seek goes to the key frame at or before it and decodes forward, and
-// reading simply goes on when the frame asked for is the next one. Uncompressed AVI frames are
-// read straight from the file into the picture, band by band; other frames go through FFmpeg.
+// reading simply goes on when the frame asked for is the next one. An AVI file holds a frame that
+// repeats the picture before it (one a recorder dropped) as an empty chunk; such a frame is given
+// as itself, with that picture. Uncompressed AVI frames are read straight from the file into the
+// picture, band by band; other frames go through FFmpeg.
 //
 // Opened on one thread, then used by one thread at a time.
 class VideoDecoder {
@@ -62,12 +64,18 @@ private:
         void operator()(SwsContext* p) const;
     };
 
+    // The frame whose picture frame shows: itself, or for an AVI frame without a picture of its
+    // own the last one before it with one (the first after it when there is none before).
+    int pictureOf(int frame) const;
+    // decode, for a frame with a picture of its own.
+    int decodePicture(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
     bool readsOnTo(int frame) const;
     bool seekTo(int frame);
     // Hands the decoder the next packet of the stream, or the end of the stream once.
     bool feed();
     qint64 timestampOf(int frame) const;
     int frameOf(const AVFrame* frame) const;
+    int frameAt(qint64 timestamp) const;
     void convert(const AVFrame* frame, QImage& picture);
     // Reads frame's rows straight from the file: 1 when done, 0 when the frame is not one whole
     // uncompressed frame there, -1 when the file ends before its rows do (or, from the page
@@ -86,6 +94,7 @@ private:
     int timeBaseDen_ = 1;
     qint64 startPts_ = 0;
     bool intraOnly_ = false;
+    bool avi_ = false;
     QSize size_;
     FrameTiming timing_;
     int next_ = -1;         // the frame the decoder gives next, -1 when not known
