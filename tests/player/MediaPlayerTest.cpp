@@ -47,6 +47,24 @@ bool evict(const QString& file) {
     return gone;
 }
 
+// The largest difference of a channel between shown and frame k of FFmpeg's top-down rgb24
+// frames of the same size.
+int worstDifference(const QImage& shown, const QByteArray& rgb24, int k) {
+    const int width = shown.width();
+    const qsizetype frameBytes = qsizetype(width) * shown.height() * 3;
+    if (rgb24.size() < (k + 1) * frameBytes)
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = shown.pixel(x, y);
+            const char* e = rgb24.constData() + k * frameBytes + (qsizetype(y) * width + x) * 3;
+            worst = std::max({worst, std::abs(qRed(p) - uchar(e[0])),
+                              std::abs(qGreen(p) - uchar(e[1])), std::abs(qBlue(p) - uchar(e[2]))});
+        }
+    return worst;
+}
+
 } // namespace
 
 TEST(FrameTiming, EveryFrameIsOnShowFromItsStartUntilTheNextOne) {
@@ -386,20 +404,29 @@ TEST_F(MediaPlayerTest, MotionJpegOfAnyWidthIsShownWhole) {
             player.setPosition(player.timing().startOf(k));
             ASSERT_TRUE(Recordings::waitUntilShown(player));
             ASSERT_EQ(player.shownFrame(), k);
-            const QImage shown = player.shownPicture();
-            ASSERT_EQ(shown.size(), QSize(width, height));
-            int worst = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const QRgb p = shown.pixel(x, y);
-                    const char* e = expected.constData() + k * frameBytes + (y * width + x) * 3;
-                    worst = std::max({worst, std::abs(qRed(p) - uchar(e[0])),
-                                      std::abs(qGreen(p) - uchar(e[1])),
-                                      std::abs(qBlue(p) - uchar(e[2]))});
-                }
-            EXPECT_LE(worst, 4) << "frame " << k;
+            ASSERT_EQ(player.shownPicture().size(), QSize(width, height));
+            EXPECT_LE(worstDifference(player.shownPicture(), expected, k), 4) << "frame " << k;
         }
         player.close();
+    }
+}
+
+// An 8-bit picture's colours come from the table in the stream's header. FFmpeg hands the table
+// on with the first packet it reads, so a frame sought to, the first one too, must still get it.
+TEST_F(MediaPlayerTest, AnAviOfEightBitColoursShowsItsOwnColoursAfterEverySeek) {
+    const QString file = path(QStringLiteral("palette.avi"));
+    const ToolResult made =
+        runTool("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                           "testsrc2=size=64x48:rate=10", "-frames:v", "8", "-c:v", "rawvideo",
+                           "-pix_fmt", "pal8", "-y", file});
+    ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+    const QByteArray expected = decodeRgb24(file).out;
+    player.open(file, &display);
+    for (int k : {0, 5, 2, 7, 6}) {
+        player.setPosition(player.timing().startOf(k));
+        ASSERT_TRUE(Recordings::waitUntilShown(player));
+        ASSERT_EQ(player.shownFrame(), k);
+        EXPECT_EQ(worstDifference(player.shownPicture(), expected, k), 0) << "frame " << k;
     }
 }
 
@@ -439,17 +466,8 @@ TEST_F(MediaPlayerTest, AFrameWrittenAsAnEmptyChunkShowsThePictureBeforeIt) {
             player.setPosition(player.timing().startOf(k));
             ASSERT_TRUE(Recordings::waitUntilShown(player));
             ASSERT_EQ(player.shownFrame(), k);
-            const QImage shown = player.shownPicture();
-            int worst = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const QRgb p = shown.pixel(x, y);
-                    const char* e = expected.constData() + k * frameBytes + (y * width + x) * 3;
-                    worst = std::max({worst, std::abs(qRed(p) - uchar(e[0])),
-                                      std::abs(qGreen(p) - uchar(e[1])),
-                                      std::abs(qBlue(p) - uchar(e[2]))});
-                }
-            ASSERT_LE(worst, tolerance) << "frame " << k;
+            ASSERT_LE(worstDifference(player.shownPicture(), expected, k), tolerance)
+                << "frame " << k;
         }
         player.close();
     }

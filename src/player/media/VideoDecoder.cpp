@@ -7,10 +7,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <libyuv/convert_argb.h>
 #include <limits>
 
@@ -56,6 +58,27 @@ QImage convertiblePicture(int width, int height) {
     return QImage(
         static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32,
         [](void* p) { std::free(p); }, pixels);
+}
+
+// The colour table of an AVI stream of 8 bits or fewer a pixel, as FFmpeg's decoders take it
+// (one native 32-bit ARGB word an entry); empty for other streams. The table closes the
+// stream's format chunk, which FFmpeg hands on as the extradata, before the mark of a bottom-up
+// picture when there is one; its entries are little-endian blue, green, red and a spare byte.
+QList<quint32> aviPalette(const AVCodecParameters* codec) {
+    const int bits = codec->bits_per_coded_sample;
+    if (bits <= 0 || bits > 8 || codec->extradata_size <= 0)
+        return {};
+    static const char bottomUp[] = "BottomUp";
+    qsizetype end = codec->extradata_size;
+    if (end >= qsizetype(sizeof bottomUp) &&
+        std::memcmp(codec->extradata + end - sizeof bottomUp, bottomUp, sizeof bottomUp) == 0)
+        end -= qsizetype(sizeof bottomUp);
+    const qsizetype entries = std::min<qsizetype>(qsizetype(1) << bits, end / 4);
+    QList<quint32> palette(AVPALETTE_SIZE / 4, 0xff000000);
+    const uchar* table = codec->extradata + end - 4 * entries;
+    for (qsizetype i = 0; i < entries; ++i)
+        palette[i] = 0xff000000 | qFromLittleEndian<quint32>(table + 4 * i);
+    return palette;
 }
 
 bool convertibleInPlace(const QImage& picture, QSize size) {
@@ -152,6 +175,11 @@ VideoDecoder::VideoDecoder(const QString& path) {
     if (timing_.lengthMs() > std::numeric_limits<int>::max())
         throw failure(QStringLiteral("it lasts more than 24 days"));
     dib_ = DibFrameReader::open(path, format, stream);
+    // FFmpeg gives the table with the first packet it reads, which finding the stream's
+    // parameters has already read: a frame decoded after that, or after a seek, would take the
+    // decoder's made-up colours.
+    if (avi_)
+        palette_ = aviPalette(stream->codecpar);
 }
 
 VideoDecoder::~VideoDecoder() = default;
@@ -258,12 +286,24 @@ bool VideoDecoder::feed() {
             return avcodec_send_packet(codec_.get(), nullptr) == 0;
         }
         const bool ours = packet_->stream_index == stream_;
-        const int sent = ours ? avcodec_send_packet(codec_.get(), packet_.get()) : -1;
+        const int sent = ours && withPalette(packet_.get())
+                             ? avcodec_send_packet(codec_.get(), packet_.get())
+                             : -1;
         av_packet_unref(packet_.get());
         // A packet the decoder refuses is skipped, as a damaged frame of a long file should be.
         if (sent == 0)
             return true;
     }
+}
+
+bool VideoDecoder::withPalette(AVPacket* packet) const {
+    if (palette_.isEmpty() || av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr))
+        return true;
+    uint8_t* table = av_packet_new_side_data(packet, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE);
+    if (!table)
+        return false;
+    std::memcpy(table, palette_.constData(), AVPALETTE_SIZE);
+    return true;
 }
 
 qint64 VideoDecoder::timestampOf(int frame) const {

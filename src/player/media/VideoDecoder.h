@@ -5,6 +5,7 @@
 #include "player/media/PixelRows.h"
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -73,6 +74,9 @@ private:
     bool seekTo(int frame);
     // Hands the decoder the next packet of the stream, or the end of the stream once.
     bool feed();
+    // Gives a packet of a stream with a colour table the table, as each packet after a seek
+    // needs it; false when there is no memory for it.
+    bool withPalette(AVPacket* packet) const;
     qint64 timestampOf(int frame) const;
     int frameOf(const AVFrame* frame) const;
     int frameAt(qint64 timestamp) const;
@@ -95,6 +99,7 @@ private:
     qint64 startPts_ = 0;
     bool intraOnly_ = false;
     bool avi_ = false;
+    QList<quint32> palette_; // of a stream with a colour table, AVPALETTE_SIZE bytes
     QSize size_;
     FrameTiming timing_;
     int next_ = -1;         // the frame the decoder gives next, -1 when not known
