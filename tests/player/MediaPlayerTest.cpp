@@ -438,6 +438,8 @@ TEST_F(MediaPlayerTest, AFrameWrittenAsAnEmptyChunkShowsThePictureBeforeIt) {
     const std::tuple<const char*, QStringList, qint64, int> cases[] = {
         {"rows read from the file", {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}, 0, 0},
         {"frames FFmpeg decodes", {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-q:v", "2"}, 0, 4},
+        // Only every eighth frame decodes on its own; the others follow from the ones before.
+        {"frames decoded on from a key frame", {"-c:v", "mpeg4", "-g", "8", "-bf", "0"}, 0, 4},
         // Cut before its index: the frames are found in the file's chunks.
         {"index rebuilt", {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}, 100000, 0},
     };

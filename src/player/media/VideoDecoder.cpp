@@ -239,11 +239,12 @@ int VideoDecoder::pictureOf(int frame) const {
         return frame;
     // FFmpeg leaves an empty chunk out of its index, and the index of a recording's tail keeps
     // it with no bytes: either way, the frame's picture is that of the last frame before it that
-    // holds one.
+    // holds one, key frame or not.
     AVStream* stream = format_->streams[stream_];
     const qint64 timestamp = timestampOf(frame);
-    for (int at = av_index_search_timestamp(stream, timestamp, AVSEEK_FLAG_BACKWARD); at >= 0;
-         --at) {
+    const int found =
+        av_index_search_timestamp(stream, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+    for (int at = found; at >= 0; --at) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, at);
         if (entry->size > 0)
             return entry->timestamp == timestamp ? frame : frameAt(entry->timestamp);
