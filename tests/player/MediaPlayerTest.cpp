@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -415,10 +416,9 @@ TEST_F(MediaPlayerTest, MotionJpegOfAnyWidthIsShownWhole) {
 // on with the first packet it reads, so a frame sought to, the first one too, must still get it.
 TEST_F(MediaPlayerTest, AnAviOfEightBitColoursShowsItsOwnColoursAfterEverySeek) {
     const QString file = path(QStringLiteral("palette.avi"));
-    const ToolResult made =
-        runTool("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                           "testsrc2=size=64x48:rate=10", "-frames:v", "8", "-c:v", "rawvideo",
-                           "-pix_fmt", "pal8", "-y", file});
+    const ToolResult made = runTool("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                               "testsrc2=size=64x48:rate=10", "-frames:v", "8",
+                                               "-c:v", "rawvideo", "-pix_fmt", "pal8", "-y", file});
     ASSERT_EQ(made.exitCode, 0) << made.err.constData();
     const QByteArray expected = decodeRgb24(file).out;
     player.open(file, &display);
@@ -427,6 +427,41 @@ TEST_F(MediaPlayerTest, AnAviOfEightBitColoursShowsItsOwnColoursAfterEverySeek) 
         ASSERT_TRUE(Recordings::waitUntilShown(player));
         ASSERT_EQ(player.shownFrame(), k);
         EXPECT_EQ(worstDifference(player.shownPicture(), expected, k), 0) << "frame " << k;
+    }
+}
+
+// AVI stores no presentation times. Where a codec reorders its pictures (B-frames), frame k is
+// the k-th picture the decoder gives, as FFmpeg's own tool gives them one after the other, also
+// a frame shown before a key frame but stored after it.
+TEST_F(MediaPlayerTest, PicturesTheDecoderReordersAreShownInTheirOwnPlaces) {
+    const int width = 64, height = 48, frames = 30;
+    const std::pair<const char*, QStringList> cases[] = {
+        {"MPEG-4", {"-c:v", "mpeg4", "-g", "10", "-bf", "2"}},
+        {"H.264", {"-c:v", "libx264", "-g", "10", "-bf", "2", "-pix_fmt", "yuv420p"}},
+    };
+    for (const auto& [name, codec] : cases) {
+        SCOPED_TRACE(name);
+        const QString file = path(QStringLiteral("reordered.avi"));
+        const ToolResult made = runTool(
+            "ffmpeg",
+            QStringList{"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                        QStringLiteral("testsrc2=size=%1x%2:rate=10").arg(width).arg(height),
+                        "-frames:v", QString::number(frames)} +
+                codec + QStringList{"-y", file});
+        ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+        const QByteArray expected = decodeRgb24(file).out;
+        player.open(file, &display);
+        ASSERT_EQ(player.timing().frameCount(), frames);
+        std::vector<int> order(frames);
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), std::mt19937(1213));
+        for (int k : order) {
+            player.setPosition(player.timing().startOf(k));
+            ASSERT_TRUE(Recordings::waitUntilShown(player)) << "frame " << k;
+            ASSERT_EQ(player.shownFrame(), k);
+            ASSERT_LE(worstDifference(player.shownPicture(), expected, k), 4) << "frame " << k;
+        }
+        player.close();
     }
 }
 

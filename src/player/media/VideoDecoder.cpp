@@ -15,6 +15,7 @@
 #include <cstring>
 #include <libyuv/convert_argb.h>
 #include <limits>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -153,6 +154,7 @@ VideoDecoder::VideoDecoder(const QString& path) {
     startPts_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec_->codec_id);
     intraOnly_ = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
+    reorders_ = descriptor && (descriptor->props & AV_CODEC_PROP_REORDER);
 
     // An AVI stream counts one frame per time-base unit; its frames are the ones in the file.
     avi_ = qstrcmp(format->iformat->name, "avi") == 0;
@@ -203,12 +205,29 @@ int VideoDecoder::decodePicture(int frame, QImage& picture, BandWorkers* workers
             read != 0)
             return read > 0 ? frame : -1;
     }
-    if (!readsOnTo(frame) && !seekTo(frame))
-        return -1;
+    bool sought = false;
+    if (!readsOnTo(frame)) {
+        if (!seekTo(timestampOf(frame)))
+            return -1;
+        sought = true;
+    }
     for (;;) {
         const int r = avcodec_receive_frame(codec_.get(), frame_.get());
         if (r == 0) {
             const int given = frameOf(frame_.get());
+            // A frame shown before the key frame that a seek went to, but stored after it,
+            // needs the pictures before that key frame: the seek goes one key frame further back.
+            // So does a first picture that only the end of the file handed on, which comes
+            // without a time.
+            const bool unplaced = frame_->best_effort_timestamp == AV_NOPTS_VALUE || given > frame;
+            if (std::exchange(sought, false) && unplaced && avi_ && reorders_) {
+                if (const qint64 earlier = keyFrameBefore(timestampOf(frame)); earlier >= 0) {
+                    av_frame_unref(frame_.get());
+                    if (!seekTo(earlier))
+                        return -1;
+                    continue;
+                }
+            }
             next_ = given + 1;
             if (given >= frame) {
                 convert(frame_.get(), picture);
@@ -269,13 +288,23 @@ bool VideoDecoder::readsOnTo(int frame) const {
     return entry && entry->timestamp < timestampOf(next_);
 }
 
-bool VideoDecoder::seekTo(int frame) {
+bool VideoDecoder::seekTo(qint64 timestamp) {
     next_ = -1;
     draining_ = false;
-    if (av_seek_frame(format_.get(), stream_, timestampOf(frame), AVSEEK_FLAG_BACKWARD) < 0)
+    if (av_seek_frame(format_.get(), stream_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     avcodec_flush_buffers(codec_.get());
     return true;
+}
+
+qint64 VideoDecoder::keyFrameBefore(qint64 timestamp) const {
+    AVStream* stream = format_->streams[stream_];
+    const int key = av_index_search_timestamp(stream, timestamp, AVSEEK_FLAG_BACKWARD);
+    if (key <= 0)
+        return -1;
+    const int earlier = av_index_search_timestamp(
+        stream, avformat_index_get_entry(stream, key)->timestamp - 1, AVSEEK_FLAG_BACKWARD);
+    return earlier >= 0 ? avformat_index_get_entry(stream, earlier)->timestamp : -1;
 }
 
 bool VideoDecoder::feed() {
@@ -316,7 +345,10 @@ int VideoDecoder::frameOf(const AVFrame* frame) const {
     const qint64 pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE)
         return next_ >= 0 ? next_ : 0;
-    return frameAt(pts);
+    // AVI keeps no presentation times. FFmpeg stamps a picture with the decoding time of the
+    // packet that made the decoder hand it on, which comes as many packets after the picture's
+    // own as the decoder holds pictures back to put them in order.
+    return frameAt(pts) - (avi_ && reorders_ ? codec_->has_b_frames : 0);
 }
 
 int VideoDecoder::frameAt(qint64 timestamp) const {

@@ -71,7 +71,10 @@ private:
     // decode, for a frame with a picture of its own.
     int decodePicture(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
     bool readsOnTo(int frame) const;
-    bool seekTo(int frame);
+    // Goes to the key frame at or before timestamp.
+    bool seekTo(qint64 timestamp);
+    // The timestamp of the key frame before the one at or before timestamp; -1 when none.
+    qint64 keyFrameBefore(qint64 timestamp) const;
     // Hands the decoder the next packet of the stream, or the end of the stream once.
     bool feed();
     // Gives a packet of a stream with a colour table the table, as each packet after a seek
@@ -98,6 +101,7 @@ private:
     int timeBaseDen_ = 1;
     qint64 startPts_ = 0;
     bool intraOnly_ = false;
+    bool reorders_ = false; // the codec may hand pictures on in another order than it takes them
     bool avi_ = false;
     QList<quint32> palette_; // of a stream with a colour table, AVPALETTE_SIZE bytes
     QSize size_;
