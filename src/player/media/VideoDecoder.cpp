@@ -195,7 +195,8 @@ int VideoDecoder::decode(int frame, QImage& picture, BandWorkers* workers, const
         return -1;
     const int own = pictureOf(frame);
     const int given = decodePicture(own, picture, workers, done);
-    return given == own ? frame : given;
+    // A picture from its own one up to frame is the one frame shows.
+    return given >= own && given <= frame ? frame : given;
 }
 
 int VideoDecoder::decodePicture(int frame, QImage& picture, BandWorkers* workers,
