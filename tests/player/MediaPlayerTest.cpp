@@ -48,6 +48,17 @@ bool evict(const QString& file) {
     return gone;
 }
 
+// FFmpeg's moving test picture at 10 frames a second, frames of it, written to file with options.
+ToolResult writeTestClip(const QString& file, QSize size, int frames, const QStringList& options) {
+    return runTool(
+        "ffmpeg",
+        QStringList{
+            "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+            QStringLiteral("testsrc2=size=%1x%2:rate=10").arg(size.width()).arg(size.height()),
+            "-frames:v", QString::number(frames)} +
+            options + QStringList{"-y", file});
+}
+
 // The largest difference of a channel between shown and frame k of FFmpeg's top-down rgb24
 // frames of the same size.
 int worstDifference(const QImage& shown, const QByteArray& rgb24, int k) {
@@ -393,9 +404,7 @@ TEST_F(MediaPlayerTest, MotionJpegOfAnyWidthIsShownWhole) {
         SCOPED_TRACE(testing::Message() << width << "x" << height << " " << chroma);
         const QString file = path(QStringLiteral("mjpeg-%1x%2.avi").arg(width).arg(height));
         const ToolResult made =
-            runTool("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                               QStringLiteral("testsrc2=size=%1x%2:rate=10").arg(width).arg(height),
-                               "-frames:v", "3", "-c:v", "mjpeg", "-pix_fmt", chroma, "-y", file});
+            writeTestClip(file, {width, height}, 3, {"-c:v", "mjpeg", "-pix_fmt", chroma});
         ASSERT_EQ(made.exitCode, 0) << made.err.constData();
         const QByteArray expected = decodeRgb24(file).out;
         const qsizetype frameBytes = qsizetype(width) * height * 3;
@@ -416,9 +425,8 @@ TEST_F(MediaPlayerTest, MotionJpegOfAnyWidthIsShownWhole) {
 // on with the first packet it reads, so a frame sought to, the first one too, must still get it.
 TEST_F(MediaPlayerTest, AnAviOfEightBitColoursShowsItsOwnColoursAfterEverySeek) {
     const QString file = path(QStringLiteral("palette.avi"));
-    const ToolResult made = runTool("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                                               "testsrc2=size=64x48:rate=10", "-frames:v", "8",
-                                               "-c:v", "rawvideo", "-pix_fmt", "pal8", "-y", file});
+    const ToolResult made =
+        writeTestClip(file, {64, 48}, 8, {"-c:v", "rawvideo", "-pix_fmt", "pal8"});
     ASSERT_EQ(made.exitCode, 0) << made.err.constData();
     const QByteArray expected = decodeRgb24(file).out;
     player.open(file, &display);
@@ -442,12 +450,7 @@ TEST_F(MediaPlayerTest, PicturesTheDecoderReordersAreShownInTheirOwnPlaces) {
     for (const auto& [name, codec] : cases) {
         SCOPED_TRACE(name);
         const QString file = path(QStringLiteral("reordered.avi"));
-        const ToolResult made = runTool(
-            "ffmpeg",
-            QStringList{"-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                        QStringLiteral("testsrc2=size=%1x%2:rate=10").arg(width).arg(height),
-                        "-frames:v", QString::number(frames)} +
-                codec + QStringList{"-y", file});
+        const ToolResult made = writeTestClip(file, {width, height}, frames, codec);
         ASSERT_EQ(made.exitCode, 0) << made.err.constData();
         const QByteArray expected = decodeRgb24(file).out;
         player.open(file, &display);
@@ -481,13 +484,10 @@ TEST_F(MediaPlayerTest, AFrameWrittenAsAnEmptyChunkShowsThePictureBeforeIt) {
     for (const auto& [name, codec, cutAt, tolerance] : cases) {
         SCOPED_TRACE(name);
         const QString file = path(QStringLiteral("dropped.avi"));
-        const ToolResult made = runTool(
-            "ffmpeg",
-            QStringList{"-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                        QStringLiteral("testsrc2=size=%1x%2:rate=10").arg(width).arg(height),
-                        "-frames:v", QString::number(frames), "-vf",
-                        "select='not(between(mod(n,10),4,6))'", "-fps_mode", "passthrough"} +
-                codec + QStringList{"-y", file});
+        const ToolResult made = writeTestClip(
+            file, {width, height}, frames,
+            QStringList{"-vf", "select='not(between(mod(n,10),4,6))'", "-fps_mode", "passthrough"} +
+                codec);
         ASSERT_EQ(made.exitCode, 0) << made.err.constData();
         const QByteArray expected = decodeRgb24(file, {}, {"-vf", "fps=10"}).out;
         const qsizetype frameBytes = qsizetype(width) * height * 3;
