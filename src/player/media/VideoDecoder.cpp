@@ -154,10 +154,10 @@ VideoDecoder::VideoDecoder(const QString& path) {
     startPts_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec_->codec_id);
     intraOnly_ = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
-    reorders_ = descriptor && (descriptor->props & AV_CODEC_PROP_REORDER);
 
     // An AVI stream counts one frame per time-base unit; its frames are the ones in the file.
     avi_ = qstrcmp(format->iformat->name, "avi") == 0;
+    reordersUntimed_ = avi_ && descriptor && (descriptor->props & AV_CODEC_PROP_REORDER);
     const AVRational rate =
         avi_ ? av_inv_q(stream->time_base) : av_guess_frame_rate(format, stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0)
@@ -221,7 +221,7 @@ int VideoDecoder::decodePicture(int frame, QImage& picture, BandWorkers* workers
             // So does a first picture that only the end of the file handed on, which comes
             // without a time.
             const bool unplaced = frame_->best_effort_timestamp == AV_NOPTS_VALUE || given > frame;
-            if (std::exchange(sought, false) && unplaced && avi_ && reorders_) {
+            if (std::exchange(sought, false) && unplaced && reordersUntimed_) {
                 if (const qint64 earlier = keyFrameBefore(timestampOf(frame)); earlier >= 0) {
                     av_frame_unref(frame_.get());
                     if (!seekTo(earlier))
@@ -349,7 +349,7 @@ int VideoDecoder::frameOf(const AVFrame* frame) const {
     // AVI keeps no presentation times. FFmpeg stamps a picture with the decoding time of the
     // packet that made the decoder hand it on, which comes as many packets after the picture's
     // own as the decoder holds pictures back to put them in order.
-    return frameAt(pts) - (avi_ && reorders_ ? codec_->has_b_frames : 0);
+    return frameAt(pts) - (reordersUntimed_ ? codec_->has_b_frames : 0);
 }
 
 int VideoDecoder::frameAt(qint64 timestamp) const {

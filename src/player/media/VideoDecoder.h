@@ -66,7 +66,8 @@ private:
     };
 
     // The frame whose picture frame shows: itself, or for an AVI frame without a picture of its
-    // own the last one before it with one (the first after it when there is none before).
+    // own the last one before it with one (itself when there is none before: decoding it then
+    // gives the first picture after it).
     int pictureOf(int frame) const;
     // decode, for a frame with a picture of its own.
     int decodePicture(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
@@ -101,8 +102,10 @@ private:
     int timeBaseDen_ = 1;
     qint64 startPts_ = 0;
     bool intraOnly_ = false;
-    bool reorders_ = false; // the codec may hand pictures on in another order than it takes them
     bool avi_ = false;
+    // An AVI file, which keeps no presentation times, of a codec that may hand pictures on in
+    // another order than it takes them.
+    bool reordersUntimed_ = false;
     QList<quint32> palette_; // of a stream with a colour table, AVPALETTE_SIZE bytes
     QSize size_;
     FrameTiming timing_;
