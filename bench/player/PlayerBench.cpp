@@ -6,9 +6,11 @@
 //              cache and evicted from it: every seek answered or superseded, the last frame
 //              exact, and no stall of the GUI thread over 50 ms;
 //   playing:   the CPU of the whole player window playing the recording, against decoding and
-//              converting the same frames alone at the same pace; every frame shown. One play of
-//              60 frames is one sample on a noisy machine: rounds of the two sides in turn,
-//              compared by their medians, with the lowest and highest of each.
+//              converting the same frames alone at the same pace; every frame shown. The player
+//              makes a played frame only at the size it draws, so it converts fewer rows than
+//              the baseline, which makes each whole frame. One play of 60 frames is one sample
+//              on a noisy machine: rounds of the two sides in turn, compared by their medians,
+//              with the lowest and highest of each.
 // --play-only leaves seeking and scrubbing out; --play-rounds=N sets the rounds (7).
 #include "../pipeline/RatioReporter.h"
 #include "library/avi/AviWriter.h"

@@ -211,6 +211,61 @@ TEST_F(MediaPlayerTest, TheDisplayShowsTheFrameScaledIntoItsRectangle) {
     }
 }
 
+// While playing, a frame is made only at the size it is drawn, straight from the rows written.
+TEST_F(MediaPlayerTest, PlayedFramesAreDrawnFromThePixelsWrittenAtAnyScale) {
+    struct ScaleCase {
+        Shape shape;
+        QSize drawn;
+    };
+    const Shape small{322, 241, 30, 12}; // rows padded to whole words
+    for (const ScaleCase& c : {ScaleCase{sxga, {543, 435}}, ScaleCase{sxga, {40, 30}},
+                               ScaleCase{small, {580, 435}}, ScaleCase{small, {97, 61}}}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 drawn at %3x%4")
+                         .arg(c.shape.width)
+                         .arg(c.shape.height)
+                         .arg(c.drawn.width())
+                         .arg(c.drawn.height())
+                         .toStdString());
+        player.open(Recordings::shared(c.shape), &display);
+        player.setDisplayRect(QRect(QPoint(3, 2), c.drawn));
+        auto* surface = display.findChild<QWidget*>();
+        ASSERT_TRUE(surface);
+        QList<int> checked;
+        int wrongFrames = 0;
+        // Looked at once the frame is on the screen, from the event loop.
+        QObject::connect(&player, &MediaPlayer::framePainted, surface, [&] {
+            QMetaObject::invokeMethod(
+                surface,
+                [&] {
+                    const QImage shown =
+                        surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    const int k = player.shownFrame();
+                    const QImage frame = Recordings::frame(c.shape, k);
+                    bool exact = shown.size() == c.drawn;
+                    for (int y = 0; exact && y < c.drawn.height(); ++y) {
+                        const int from = (2 * y + 1) * c.shape.height / (2 * c.drawn.height());
+                        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+                        const auto* source =
+                            reinterpret_cast<const QRgb*>(frame.constScanLine(from));
+                        for (int x = 0; exact && x < c.drawn.width(); ++x)
+                            exact = row[x] ==
+                                    source[(2 * x + 1) * c.shape.width / (2 * c.drawn.width())];
+                    }
+                    checked << k;
+                    wrongFrames += exact ? 0 : 1;
+                },
+                Qt::QueuedConnection);
+        });
+        QSignalSpy reports(&player, &MediaPlayer::notify);
+        player.play();
+        ASSERT_TRUE(reports.wait(10000));
+        QTest::qWait(20);
+        QObject::disconnect(&player, &MediaPlayer::framePainted, surface, nullptr);
+        EXPECT_GE(checked.size(), c.shape.frames / 2);
+        EXPECT_EQ(wrongFrames, 0) << "of " << checked.size() << " frames";
+    }
+}
+
 TEST_F(MediaPlayerTest, SeeksFasterThanTheDiskServesOnlyTheNewest) {
     player.open(Recordings::shared(sxga), &display);
     ASSERT_TRUE(Recordings::waitUntilShown(player));

@@ -154,22 +154,38 @@ void DecodeThread::playFrom(Request playing) {
 }
 
 std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, Need need) {
-    if (decoded_ && decoded_->index == index)
-        return decoded_ = drawnNow(*decoded_);
-    if (published_ && published_->index == index)
-        return drawnNow(*published_);
+    // A frame made for playing may have only its drawn copy, and a seek gives the whole picture.
+    const auto serves = [&](const std::optional<Frame>& made) {
+        return made && made->index == index && (need == Need::Play || !made->picture.isNull());
+    };
+    if (serves(decoded_))
+        if (std::optional<Frame> frame = drawnNow(*decoded_))
+            return decoded_ = frame;
+    if (serves(published_))
+        if (std::optional<Frame> frame = drawnNow(*published_))
+            return frame;
     const QSize size = decoder_->size();
     const QSize drawnSize = this->drawnSize();
     const bool scaling = !drawnSize.isEmpty() && drawnSize != size;
-    QImage picture = pool_.take(size);
     QImage drawn = scaling ? drawnPool_.take(drawnSize) : QImage();
-    VideoDecoder::RowsDone scaleRows;
-    if (!drawn.isNull()) {
+    if (!drawn.isNull())
         scaler_.setSizes(size, drawnSize);
+    // A played frame is only drawn, so only what is drawn of it is made, where the decoder can.
+    if (!drawn.isNull() && need == Need::Play) {
+        const std::optional<int> given = decoder_->decodeScaled(index, drawn, scaler_);
+        drawnPool_.give(drawn);
+        if (given) {
+            if (*given < 0)
+                return std::nullopt;
+            return decoded_ = Frame{QImage(), drawn, *given, 0};
+        }
+    }
+    QImage picture = pool_.take(size);
+    VideoDecoder::RowsDone scaleRows;
+    if (!drawn.isNull())
         scaleRows = [this, to = PixelRows::of(drawn)](const PixelRows& from, int first, int end) {
             scaler_.scaleRows(from, to, first, end);
         };
-    }
     const int given =
         need == Need::SeekInCache
             ? decoder_->decodeCached(index, picture, &workers_, scaleRows)
@@ -185,9 +201,12 @@ std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, Need need) {
     return decoded_;
 }
 
-DecodeThread::Frame DecodeThread::drawnNow(Frame frame) {
+std::optional<DecodeThread::Frame> DecodeThread::drawnNow(Frame frame) {
     const QSize size = frame.picture.size();
     const QSize drawnSize = this->drawnSize();
+    // A frame played at another drawn size is made again.
+    if (frame.picture.isNull())
+        return frame.drawn.size() == drawnSize ? std::optional(frame) : std::nullopt;
     if (drawnSize.isEmpty() || drawnSize == size || size != decoder_->size()) {
         frame.drawn = QImage();
     } else if (frame.drawn.size() != drawnSize) {

@@ -1,5 +1,7 @@
 #include "player/media/DibFrameReader.h"
 
+#include "player/media/FrameScaler.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -116,6 +118,37 @@ bool DibFrameReader::read(qint64 offset, const PixelRows& picture, int first, in
                             size_.width(), -rows);
         if (done)
             done(top, top + rows);
+    }
+    return true;
+}
+
+bool DibFrameReader::readScaled(qint64 offset, const FrameScaler& scaler,
+                                const PixelRows& scaled) const {
+    const int height = size_.height();
+    const int rowsPerPiece = this->rowsPerPiece();
+    thread_local std::vector<uchar> piece;
+    thread_local std::vector<quint32> row;
+    piece.resize(size_t(rowsPerPiece * stride_));
+    row.resize(size_t(size_.width()));
+    // File row r is picture row height - 1 - r. A piece the copy takes no row of is not read.
+    for (int fileRow = 0; fileRow < height; fileRow += rowsPerPiece) {
+        const int rows = std::min(rowsPerPiece, height - fileRow);
+        const int top = height - fileRow - rows;
+        if (!scaler.picksFrom(top, top + rows))
+            continue;
+        if (!readAll(fd_, piece.data(), rows * stride_, offset + fileRow * stride_, Source::File))
+            return false;
+        int converted = -1; // a copy larger than the frame picks a row more than once
+        const auto rowOf = [&](int y) {
+            if (y != converted) {
+                converted = y;
+                libyuv::RGB24ToARGB(piece.data() + (height - 1 - y - fileRow) * stride_,
+                                    int(stride_), reinterpret_cast<uchar*>(row.data()), 0,
+                                    size_.width(), 1);
+            }
+            return static_cast<const quint32*>(row.data());
+        };
+        scaler.scaleRowsOf(rowOf, scaled, top, top + rows);
     }
     return true;
 }

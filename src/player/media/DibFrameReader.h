@@ -2,6 +2,8 @@
 
 #include "player/media/PixelRows.h"
 
+class FrameScaler;
+
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -42,6 +44,10 @@ public:
     // from the page cache when it does not hold them all.
     bool read(qint64 offset, const PixelRows& picture, int first, int end, const RowsDone& done,
               Source source = Source::File) const;
+    // Fills scaled (of size scaler.to()) with the copy that scaler makes of the frame whose rows
+    // start at offset, converting only the rows that the copy picks: no picture of the frame's
+    // own size is made. False when the file holds fewer bytes than the rows.
+    bool readScaled(qint64 offset, const FrameScaler& scaler, const PixelRows& scaled) const;
 
 private:
     DibFrameReader(int fd, QSize size, int stream);

@@ -103,10 +103,12 @@ void FrameScaler::scaleRow(const quint32* from, quint32* to) const {
         to[x] = from[columns[x]];
 }
 
+int FrameScaler::pictureRowOf(int y) const {
+    return nearest(y, to_.height(), from_.height());
+}
+
 void FrameScaler::scaleRows(const PixelRows& picture, const PixelRows& scaled, int first,
                             int end) const {
-    for (int y = firstRow_[size_t(first)]; y < firstRow_[size_t(end)]; ++y)
-        scaleRow(
-            reinterpret_cast<const quint32*>(picture.row(nearest(y, to_.height(), from_.height()))),
-            reinterpret_cast<quint32*>(scaled.row(y)));
+    scaleRowsOf([&](int y) { return reinterpret_cast<const quint32*>(picture.row(y)); }, scaled,
+                first, end);
 }

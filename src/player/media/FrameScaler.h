@@ -18,8 +18,20 @@ public:
     // Fills the rows of scaled (of size to()) that come from rows [first, end) of picture (of
     // size from()). Several threads may fill the rows of different bands at once.
     void scaleRows(const PixelRows& picture, const PixelRows& scaled, int first, int end) const;
+    // The same, each picture row y taken from rowOf(y), which holds from().width() pixels until
+    // the next call: a reader may make only the rows that the copy picks, and only when asked.
+    template <typename RowOf>
+    void scaleRowsOf(const RowOf& rowOf, const PixelRows& scaled, int first, int end) const {
+        for (int y = firstRow_[size_t(first)]; y < firstRow_[size_t(end)]; ++y)
+            scaleRow(rowOf(pictureRowOf(y)), reinterpret_cast<quint32*>(scaled.row(y)));
+    }
+    // Whether the copy takes any of picture rows [first, end).
+    bool picksFrom(int first, int end) const {
+        return firstRow_[size_t(first)] < firstRow_[size_t(end)];
+    }
 
 private:
+    int pictureRowOf(int y) const;
     void scaleRow(const quint32* from, quint32* to) const;
 
     QSize from_;

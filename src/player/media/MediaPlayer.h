@@ -84,7 +84,8 @@ public:
 
     // The frame that reached the screen last (-1 and a null picture before any), and the number
     // of the command that asked for it; every command that moves the position gets the next
-    // number (lastRequest).
+    // number (lastRequest). The picture is the whole frame, null for one shown while playing
+    // that was made only at the size it is drawn; a pause shows the frame whole.
     int shownFrame() const { return shownFrame_; }
     QImage shownPicture() const { return shownPicture_; }
     quint64 shownRequest() const { return shownRequest_; }

@@ -3,6 +3,7 @@
 #include "platform/image/BandWorkers.h"
 #include "player/media/AviFrameIndex.h"
 #include "player/media/DibFrameReader.h"
+#include "player/media/FrameScaler.h"
 #include "player/media/MediaError.h"
 
 #include <QFile>
@@ -385,14 +386,32 @@ void VideoDecoder::convert(const AVFrame* frame, QImage& picture) {
     sws_scale(convert_.get(), frame->data, frame->linesize, 0, height, target, targetStride);
 }
 
-int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done,
-                          DibFrameReader::Source source) {
+qint64 VideoDecoder::dibRowsOf(int frame, DibFrameReader::Source source) const {
     AVStream* stream = format_->streams[stream_];
     const qint64 timestamp = timestampOf(frame);
     const int at = av_index_search_timestamp(stream, timestamp, AVSEEK_FLAG_ANY);
     const AVIndexEntry* entry = at >= 0 ? avformat_index_get_entry(stream, at) : nullptr;
-    const qint64 offset =
-        entry && entry->timestamp == timestamp ? dib_->rowsOf(*entry, source) : -1;
+    return entry && entry->timestamp == timestamp ? dib_->rowsOf(*entry, source) : -1;
+}
+
+std::optional<int> VideoDecoder::decodeScaled(int frame, QImage& drawn, const FrameScaler& scaler) {
+    if (!dib_ || frame < 0 || frame >= timing_.frameCount() || scaler.from() != size_ ||
+        scaler.to().isEmpty())
+        return std::nullopt;
+    const qint64 offset = dibRowsOf(pictureOf(frame), DibFrameReader::Source::File);
+    if (offset < 0)
+        return std::nullopt;
+    next_ = -1;
+    if (drawn.size() != scaler.to() || drawn.format() != QImage::Format_RGB32)
+        drawn = QImage(scaler.to(), QImage::Format_RGB32);
+    if (drawn.isNull())
+        return std::nullopt;
+    return dib_->readScaled(offset, scaler, PixelRows::of(drawn)) ? frame : -1;
+}
+
+int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done,
+                          DibFrameReader::Source source) {
+    const qint64 offset = dibRowsOf(frame, source);
     if (offset < 0)
         return 0;
     // FFmpeg's reading position stays where it was: its next frame is found by a seek.

@@ -10,8 +10,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BandWorkers;
+class FrameScaler;
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -55,6 +57,11 @@ public:
     // frame whose bytes are all in the page cache already, else -1 at once, the picture's pixels
     // then left undefined.
     int decodeCached(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
+    // Decodes frame straight into drawn as the copy that scaler (from size()) makes of its
+    // picture, when the frame is an uncompressed one read from the file: only the rows that the
+    // copy picks are converted. Returns the frame given as decode does; none when the frame is
+    // not such a one, and decode must make its picture.
+    std::optional<int> decodeScaled(int frame, QImage& drawn, const FrameScaler& scaler);
 
 private:
     struct Deleters {
@@ -90,6 +97,9 @@ private:
     // cache only, when it does not hold them all).
     int readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done,
                 DibFrameReader::Source source);
+    // Where frame's rows start in the file, once its index entry proves to be one whole
+    // uncompressed frame; -1 otherwise.
+    qint64 dibRowsOf(int frame, DibFrameReader::Source source) const;
 
     std::unique_ptr<AVFormatContext, Deleters> format_;
     std::unique_ptr<AVCodecContext, Deleters> codec_;

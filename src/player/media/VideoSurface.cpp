@@ -27,11 +27,13 @@ QSize VideoSurface::pixelSize() const {
 
 void VideoSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // Scaled without smoothing when there is no copy at this size yet (just after a resize).
-    if (picture_.isNull())
+    // Scaled without smoothing when there is no copy at this size yet (just after a resize),
+    // from the whole picture when the frame came with one.
+    const QImage& shown = drawn_.size() == pixelSize() || picture_.isNull() ? drawn_ : picture_;
+    if (shown.isNull())
         painter.fillRect(rect(), Qt::black);
     else
-        painter.drawImage(rect(), drawn_.size() == pixelSize() ? drawn_ : picture_);
+        painter.drawImage(rect(), shown);
     if (!reported_) {
         reported_ = true;
         emit painted(picture_, frame_, request_);

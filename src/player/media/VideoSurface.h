@@ -5,14 +5,15 @@
 
 // Where the media layer draws a video: a child of the display it was given, covering the
 // destination rectangle, on which the newest frame is drawn scaled to fill it: from the copy
-// the media thread made at this size when it has one, else scaled here.
+// the media thread made at this size when it has one, else scaled here (from the whole picture,
+// unless a played frame came only as a copy at another size).
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
     explicit VideoSurface(QWidget* display);
 
     // Shows picture, frame number frame, answering request; drawn is picture at pixelSize(),
-    // or null.
+    // or null. Picture may be null when drawn is not.
     void setFrame(const QImage& picture, const QImage& drawn, int frame, quint64 request);
     // The size of the surface in the screen's pixels.
     QSize pixelSize() const;
