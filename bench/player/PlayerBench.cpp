@@ -7,14 +7,15 @@
 //              exact, and no stall of the GUI thread over 50 ms;
 //   playing:   the CPU of the whole player window playing the recording, against decoding and
 //              converting the same frames alone at the same pace; every frame shown. The player
-//              makes a played frame only at the size it draws, so it converts fewer rows than
-//              the baseline, which makes each whole frame. One play of 60 frames is one sample
+//              makes a frame only at the size it draws, so it converts fewer rows than the
+//              baseline, which makes each whole frame. One play of 60 frames is one sample
 //              on a noisy machine: rounds of the two sides in turn, compared by their medians,
 //              with the lowest and highest of each.
 // --play-only leaves seeking and scrubbing out; --play-rounds=N sets the rounds (7).
 #include "../pipeline/RatioReporter.h"
 #include "library/avi/AviWriter.h"
 #include "player/TVideoFrm.h"
+#include "player/media/FrameScaler.h"
 #include "player/media/MediaPlayer.h"
 #include "player/media/VideoDecoder.h"
 
@@ -55,6 +56,16 @@ QImage benchFrame(int index) {
             row[x] = qRgb((x + index * 7) & 255, (y * 3 + index * 13) & 255, (x ^ y) & 255);
     }
     return image;
+}
+
+// The frame as the player draws it at size, each pixel the frame's one nearest to its centre.
+QImage benchFrame(int index, QSize size) {
+    const QImage whole = benchFrame(index);
+    QImage drawn(size, QImage::Format_RGB32);
+    FrameScaler scaler;
+    scaler.setSizes(whole.size(), size);
+    scaler.scaleRows(PixelRows::reading(whole), PixelRows::of(drawn), 0, whole.height());
+    return drawn;
 }
 
 struct Fixture {
@@ -241,8 +252,9 @@ ScrubResult scrub(bool cold) {
             ++result.unanswered;
     }
     const int expected = stage.player.timing().frameAt(lastPosition);
-    result.lastExact = stage.player.shownFrame() == expected &&
-                       stage.player.shownPicture() == benchFrame(expected);
+    result.lastExact =
+        stage.player.shownFrame() == expected &&
+        stage.player.shownPicture() == benchFrame(expected, stage.player.displayRect().size());
     return result;
 }
 

@@ -129,7 +129,8 @@ protected:
         ASSERT_TRUE(Recordings::waitUntilShown(player)) << "at " << ms << " ms";
         const int expected = int(std::min<qint64>(ms * shape.rate / 1000, shape.frames - 1));
         ASSERT_EQ(player.shownFrame(), expected) << "at " << ms << " ms";
-        ASSERT_TRUE(player.shownPicture() == Recordings::frame(shape, expected))
+        ASSERT_TRUE(player.shownPicture() ==
+                    Recordings::frame(shape, expected, player.displayRect().size()))
             << "the pixels of frame " << expected;
     }
 
@@ -211,8 +212,9 @@ TEST_F(MediaPlayerTest, TheDisplayShowsTheFrameScaledIntoItsRectangle) {
     }
 }
 
-// While playing, a frame is made only at the size it is drawn, straight from the rows written.
-TEST_F(MediaPlayerTest, PlayedFramesAreDrawnFromThePixelsWrittenAtAnyScale) {
+// A frame drawn at another size than its own is made only at that size, straight from the
+// rows written: when played, and when sought to.
+TEST_F(MediaPlayerTest, FramesAreDrawnFromThePixelsWrittenAtAnyScale) {
     struct ScaleCase {
         Shape shape;
         QSize drawn;
@@ -228,6 +230,9 @@ TEST_F(MediaPlayerTest, PlayedFramesAreDrawnFromThePixelsWrittenAtAnyScale) {
                          .toStdString());
         player.open(Recordings::shared(c.shape), &display);
         player.setDisplayRect(QRect(QPoint(3, 2), c.drawn));
+        for (int k : {c.shape.frames - 1, 0, c.shape.frames / 2})
+            expectSeekShows(player.timing().startOf(k), c.shape);
+
         auto* surface = display.findChild<QWidget*>();
         ASSERT_TRUE(surface);
         QList<int> checked;
@@ -240,23 +245,13 @@ TEST_F(MediaPlayerTest, PlayedFramesAreDrawnFromThePixelsWrittenAtAnyScale) {
                     const QImage shown =
                         surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
                     const int k = player.shownFrame();
-                    const QImage frame = Recordings::frame(c.shape, k);
-                    bool exact = shown.size() == c.drawn;
-                    for (int y = 0; exact && y < c.drawn.height(); ++y) {
-                        const int from = (2 * y + 1) * c.shape.height / (2 * c.drawn.height());
-                        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
-                        const auto* source =
-                            reinterpret_cast<const QRgb*>(frame.constScanLine(from));
-                        for (int x = 0; exact && x < c.drawn.width(); ++x)
-                            exact = row[x] ==
-                                    source[(2 * x + 1) * c.shape.width / (2 * c.drawn.width())];
-                    }
                     checked << k;
-                    wrongFrames += exact ? 0 : 1;
+                    wrongFrames += shown == Recordings::frame(c.shape, k, c.drawn) ? 0 : 1;
                 },
                 Qt::QueuedConnection);
         });
         QSignalSpy reports(&player, &MediaPlayer::notify);
+        player.seekToStart();
         player.play();
         ASSERT_TRUE(reports.wait(10000));
         QTest::qWait(20);

@@ -54,6 +54,21 @@ QImage frame(Shape shape, int index) {
     return aviPatternFrame(shape.width, shape.height, index);
 }
 
+QImage frame(Shape shape, int index, QSize drawn) {
+    const QImage whole = frame(shape, index);
+    if (drawn == whole.size())
+        return whole;
+    QImage scaled(drawn, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(
+            whole.constScanLine((2 * y + 1) * shape.height / (2 * drawn.height())));
+        auto* to = reinterpret_cast<QRgb*>(scaled.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            to[x] = from[(2 * x + 1) * shape.width / (2 * drawn.width())];
+    }
+    return scaled;
+}
+
 bool waitUntilShown(const MediaPlayer& player, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (player.shownRequest() != player.lastRequest()) {

@@ -28,6 +28,9 @@ bool writeKilled(const QString& path, Shape shape, qint64 segmentBytes);
 QString shared(Shape shape);
 
 QImage frame(Shape shape, int index);
+// The frame as the player draws it at size drawn: each pixel the frame's pixel nearest to its
+// centre.
+QImage frame(Shape shape, int index, QSize drawn);
 
 // Processes events until the player has painted the frame of its newest command.
 bool waitUntilShown(const MediaPlayer& player, int timeoutMs = 10000);

@@ -85,6 +85,8 @@ protected:
     static void waitUntilShown(const TVideoFrm& w) {
         EXPECT_TRUE(Recordings::waitUntilShown(w.Player()));
     }
+    // The size at which the window draws its video.
+    static QSize drawnSize(TVideoFrm& w) { return w.Player().displayRect().size(); }
 
     QTemporaryDir dir_;
     QStringList errors;
@@ -217,7 +219,8 @@ TEST_F(PlayerWindowTest, TenStepsForwardFromTheStartReachTheEnd) {
     EXPECT_EQ(w->ui().Track->value(), w->ui().Track->maximum());
     waitUntilShown(*w);
     EXPECT_EQ(w->Player().shownFrame(), sxga.frames - 1);
-    EXPECT_TRUE(w->Player().shownPicture() == Recordings::frame(sxga, sxga.frames - 1));
+    EXPECT_TRUE(w->Player().shownPicture() ==
+                Recordings::frame(sxga, sxga.frames - 1, drawnSize(*w)));
 
     for (int i = 0; i < 10; ++i)
         click(w->ui().backBtn);
@@ -272,7 +275,7 @@ TEST_F(PlayerWindowTest, KeysStepFramesJumpAndPlayOrPause) {
     EXPECT_EQ(w->Player().position(), 67);
     EXPECT_EQ(w->ui().FrameLabel->text(), "frame 3 of 30");
     waitUntilShown(*w);
-    EXPECT_TRUE(w->Player().shownPicture() == Recordings::frame(vga, 2));
+    EXPECT_TRUE(w->Player().shownPicture() == Recordings::frame(vga, 2, drawnSize(*w)));
     key(Qt::Key_End);
     EXPECT_EQ(w->ui().Track->value(), 1000);
     key(Qt::Key_Period);
@@ -342,6 +345,7 @@ TEST_F(PlayerWindowTest, AMissingOrDeletedFileDoesNotPlay) {
     // What was open stays readable: stepping still shows the frames written.
     click(w->ui().nextbtn);
     waitUntilShown(*w);
-    EXPECT_TRUE(w->Player().shownPicture() == Recordings::frame(vga, vga.frames - 1));
+    EXPECT_TRUE(w->Player().shownPicture() ==
+                Recordings::frame(vga, vga.frames - 1, drawnSize(*w)));
     EXPECT_EQ(errors.size(), 1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <pthread.h>
+#include <sched.h>
 
 BandWorkers::BandWorkers(int threads)
     : threads_(threads > 0 ? threads : defaultThreads()) {}
@@ -18,8 +19,15 @@ BandWorkers::~BandWorkers() {
 }
 
 int BandWorkers::defaultThreads() {
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 4);
+    return std::clamp(processors(), 1, 4);
+}
+
+int BandWorkers::processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 void BandWorkers::run(const std::function<void(int band, int bands)>& work) {

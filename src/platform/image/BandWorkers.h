@@ -20,8 +20,11 @@ public:
 
     // How many bands a run has: the workers plus the caller.
     int threads() const { return threads_; }
-    // Up to four, and no more than the machine has cores.
+    // Up to four, and no more than processors().
     static int defaultThreads();
+    // The processors this process may run on: fewer than the machine has when its affinity is
+    // limited (taskset, a container's CPU set), where more threads would only take turns.
+    static int processors();
 
     // Calls work(band, bands) for every band from 0 to bands - 1, where bands = threads(),
     // band 0 on the calling thread, and returns when all have returned.

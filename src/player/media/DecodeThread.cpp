@@ -23,7 +23,7 @@ DecodeThread::DecodeThread(std::unique_ptr<VideoDecoder> decoder, std::function<
     : decoder_(std::move(decoder))
     , ready_(std::move(ready))
     // Reading a large frame is bound by memory traffic, which up to eight processors share out.
-    , workers_(std::clamp(int(std::thread::hardware_concurrency()), 1, 8))
+    , workers_(std::clamp(BandWorkers::processors(), 1, 8))
     , thread_([this] { run(); }) {}
 
 DecodeThread::~DecodeThread() {
@@ -154,57 +154,43 @@ void DecodeThread::playFrom(Request playing) {
 }
 
 std::optional<DecodeThread::Frame> DecodeThread::frameOf(int index, Need need) {
-    // A frame made for playing may have only its drawn copy, and a seek gives the whole picture.
-    const auto serves = [&](const std::optional<Frame>& made) {
-        return made && made->index == index && (need == Need::Play || !made->picture.isNull());
-    };
-    if (serves(decoded_))
+    if (decoded_ && decoded_->index == index)
         if (std::optional<Frame> frame = drawnNow(*decoded_))
             return decoded_ = frame;
-    if (serves(published_))
+    if (published_ && published_->index == index)
         if (std::optional<Frame> frame = drawnNow(*published_))
             return frame;
     const QSize size = decoder_->size();
     const QSize drawnSize = this->drawnSize();
-    const bool scaling = !drawnSize.isEmpty() && drawnSize != size;
-    QImage drawn = scaling ? drawnPool_.take(drawnSize) : QImage();
-    if (!drawn.isNull())
+    BandWorkers* workers = need == Need::Play ? nullptr : &workers_;
+    const auto source = need == Need::SeekInCache ? DibFrameReader::Source::PageCache
+                                                  : DibFrameReader::Source::File;
+    // A frame drawn at another size is made only at that size, where the decoder can.
+    if (!drawnSize.isEmpty() && drawnSize != size) {
+        QImage drawn = drawnPool_.take(drawnSize);
         scaler_.setSizes(size, drawnSize);
-    // A played frame is only drawn, so only what is drawn of it is made, where the decoder can.
-    if (!drawn.isNull() && need == Need::Play) {
-        const std::optional<int> given = decoder_->decodeScaled(index, drawn, scaler_);
+        const std::optional<int> given =
+            drawn.isNull() ? std::nullopt
+                           : decoder_->decodeScaled(index, drawn, scaler_, workers, source);
         drawnPool_.give(drawn);
-        if (given) {
-            if (*given < 0)
-                return std::nullopt;
+        if (given && *given < 0)
+            return std::nullopt;
+        if (given)
             return decoded_ = Frame{QImage(), drawn, *given, 0};
-        }
     }
     QImage picture = pool_.take(size);
-    VideoDecoder::RowsDone scaleRows;
-    if (!drawn.isNull())
-        scaleRows = [this, to = PixelRows::of(drawn)](const PixelRows& from, int first, int end) {
-            scaler_.scaleRows(from, to, first, end);
-        };
-    const int given =
-        need == Need::SeekInCache
-            ? decoder_->decodeCached(index, picture, &workers_, scaleRows)
-            : decoder_->decode(index, picture, need == Need::Seek ? &workers_ : nullptr, scaleRows);
+    const int given = need == Need::SeekInCache ? decoder_->decodeCached(index, picture, workers)
+                                                : decoder_->decode(index, picture, workers);
     pool_.give(picture);
-    drawnPool_.give(drawn);
     if (given < 0)
         return std::nullopt;
-    // A frame of another size than the stream's was not scaled.
-    if (picture.size() != size)
-        drawn = QImage();
-    decoded_ = Frame{picture, drawn, given, 0};
-    return decoded_;
+    return decoded_ = drawnNow(Frame{picture, QImage(), given, 0});
 }
 
 std::optional<DecodeThread::Frame> DecodeThread::drawnNow(Frame frame) {
     const QSize size = frame.picture.size();
     const QSize drawnSize = this->drawnSize();
-    // A frame played at another drawn size is made again.
+    // A frame made only as a copy at another size is made again.
     if (frame.picture.isNull())
         return frame.drawn.size() == drawnSize ? std::optional(frame) : std::nullopt;
     if (drawnSize.isEmpty() || drawnSize == size || size != decoder_->size()) {

@@ -25,8 +25,8 @@ class VideoDecoder;
 // skipped, so playback keeps time on a slow disk. Finished frames go into a slot that keeps the
 // newest one; ready() is called on this thread whenever the slot fills. Each frame comes with a
 // copy at the size it is drawn, made while its rows are still in the cache; a seek's frame is
-// read by a few threads at once, as someone waits for it. A played uncompressed frame comes as
-// that copy alone, made from only the rows and columns it shows.
+// read by a few threads at once, as someone waits for it. An uncompressed frame comes as that
+// copy alone, made from only the rows and columns it shows.
 //
 // A seek may also be served on the asking thread, when that needs no waiting at all: the media
 // thread is idle and the frame's bytes are all in the page cache. That spares two thread
@@ -40,7 +40,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Frame {
-        // The whole picture; null for a played frame made only at the drawn size.
+        // The whole picture; null for a frame made only at the drawn size.
         QImage picture;
         QImage drawn; // picture at the drawn size; null when that is its own size or not known
         int index = -1;
@@ -92,8 +92,7 @@ private:
         Seek,        // read by all the bands at once
         SeekInCache, // the same, given only when its bytes are all in the page cache
     };
-    // Frame index with its drawn copy; to be played, only the copy where the decoder can make
-    // it alone.
+    // Frame index with its drawn copy; only the copy, where the decoder can make it alone.
     std::optional<Frame> frameOf(int index, Need need);
     // Frame with its drawn copy for the drawn size now; none for a frame made only as a copy
     // at another size.

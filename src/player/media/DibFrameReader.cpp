@@ -101,54 +101,59 @@ int DibFrameReader::rowsPerPiece() const {
     return int(std::max<qint64>(1, pieceBytes / stride_));
 }
 
-bool DibFrameReader::read(qint64 offset, const PixelRows& picture, int first, int end,
-                          const RowsDone& done, Source source) const {
+template <typename Wanted, typename Use>
+bool DibFrameReader::readPieces(qint64 offset, int first, int end, Source source,
+                                const Wanted& wanted, const Use& use) const {
     const int height = size_.height();
     const int rowsPerPiece = this->rowsPerPiece();
     thread_local std::vector<uchar> piece;
     piece.resize(size_t(rowsPerPiece * stride_));
-    // Picture row y is row height - 1 - y of the file; the band's file rows are read upwards,
-    // and a negative height turns each piece the right way up.
+    // Picture row y is row height - 1 - y of the file; the band's file rows are read upwards.
     for (int row = height - end; row < height - first; row += rowsPerPiece) {
         const int rows = std::min(rowsPerPiece, height - first - row);
+        const int top = height - row - rows;
+        if (!wanted(top, top + rows))
+            continue;
         if (!readAll(fd_, piece.data(), rows * stride_, offset + row * stride_, source))
             return false;
-        const int top = height - row - rows;
-        libyuv::RGB24ToARGB(piece.data(), int(stride_), picture.row(top), int(picture.bytesPerLine),
-                            size_.width(), -rows);
-        if (done)
-            done(top, top + rows);
+        use(piece.data(), top, rows);
     }
     return true;
 }
 
-bool DibFrameReader::readScaled(qint64 offset, const FrameScaler& scaler,
-                                const PixelRows& scaled) const {
-    const int height = size_.height();
-    const int rowsPerPiece = this->rowsPerPiece();
-    thread_local std::vector<uchar> piece;
+bool DibFrameReader::read(qint64 offset, const PixelRows& picture, int first, int end,
+                          Source source) const {
+    const auto every = [](int, int) {
+        return true;
+    };
+    // A negative height turns each piece the right way up.
+    const auto convert = [&](const uchar* piece, int top, int rows) {
+        libyuv::RGB24ToARGB(piece, int(stride_), picture.row(top), int(picture.bytesPerLine),
+                            size_.width(), -rows);
+    };
+    return readPieces(offset, first, end, source, every, convert);
+}
+
+bool DibFrameReader::readScaled(qint64 offset, const FrameScaler& scaler, const PixelRows& scaled,
+                                int first, int end, Source source) const {
     thread_local std::vector<quint32> row;
-    piece.resize(size_t(rowsPerPiece * stride_));
     row.resize(size_t(size_.width()));
-    // File row r is picture row height - 1 - r. A piece the copy takes no row of is not read.
-    for (int fileRow = 0; fileRow < height; fileRow += rowsPerPiece) {
-        const int rows = std::min(rowsPerPiece, height - fileRow);
-        const int top = height - fileRow - rows;
-        if (!scaler.picksFrom(top, top + rows))
-            continue;
-        if (!readAll(fd_, piece.data(), rows * stride_, offset + fileRow * stride_, Source::File))
-            return false;
+    // A piece that the copy takes no row of is not read at all.
+    const auto picked = [&](int top, int bottom) {
+        return scaler.picksFrom(top, bottom);
+    };
+    const auto scale = [&](const uchar* piece, int top, int rows) {
         int converted = -1; // a copy larger than the frame picks a row more than once
         const auto rowOf = [&](int y) {
             if (y != converted) {
                 converted = y;
-                libyuv::RGB24ToARGB(piece.data() + (height - 1 - y - fileRow) * stride_,
-                                    int(stride_), reinterpret_cast<uchar*>(row.data()), 0,
-                                    size_.width(), 1);
+                // Picture row y is row top + rows - 1 - y of the piece.
+                libyuv::RGB24ToARGB(piece + (top + rows - 1 - y) * stride_, int(stride_),
+                                    reinterpret_cast<uchar*>(row.data()), 0, size_.width(), 1);
             }
             return static_cast<const quint32*>(row.data());
         };
         scaler.scaleRowsOf(rowOf, scaled, top, top + rows);
-    }
-    return true;
+    };
+    return readPieces(offset, first, end, source, picked, scale);
 }

@@ -84,8 +84,8 @@ public:
 
     // The frame that reached the screen last (-1 and a null picture before any), and the number
     // of the command that asked for it; every command that moves the position gets the next
-    // number (lastRequest). The picture is the whole frame, null for one shown while playing
-    // that was made only at the size it is drawn; a pause shows the frame whole.
+    // number (lastRequest). The picture is the one it was drawn from: the frame at the size of
+    // the destination rectangle, or the whole frame when it was scaled into it.
     int shownFrame() const { return shownFrame_; }
     QImage shownPicture() const { return shownPicture_; }
     quint64 shownRequest() const { return shownRequest_; }

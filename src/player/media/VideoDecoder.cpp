@@ -5,6 +5,7 @@
 #include "player/media/DibFrameReader.h"
 #include "player/media/FrameScaler.h"
 #include "player/media/MediaError.h"
+#include "player/media/PixelRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -187,23 +188,18 @@ VideoDecoder::VideoDecoder(const QString& path) {
 
 VideoDecoder::~VideoDecoder() = default;
 
-int VideoDecoder::decode(int frame, QImage& picture) {
-    return decode(frame, picture, nullptr, {});
-}
-
-int VideoDecoder::decode(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done) {
+int VideoDecoder::decode(int frame, QImage& picture, BandWorkers* workers) {
     if (frame < 0 || frame >= timing_.frameCount())
         return -1;
     const int own = pictureOf(frame);
-    const int given = decodePicture(own, picture, workers, done);
+    const int given = decodePicture(own, picture, workers);
     // A picture from its own one up to frame is the one frame shows.
     return given >= own && given <= frame ? frame : given;
 }
 
-int VideoDecoder::decodePicture(int frame, QImage& picture, BandWorkers* workers,
-                                const RowsDone& done) {
+int VideoDecoder::decodePicture(int frame, QImage& picture, BandWorkers* workers) {
     if (dib_) {
-        if (const int read = readDib(frame, picture, workers, done, DibFrameReader::Source::File);
+        if (const int read = readDib(frame, picture, workers, DibFrameReader::Source::File);
             read != 0)
             return read > 0 ? frame : -1;
     }
@@ -231,11 +227,8 @@ int VideoDecoder::decodePicture(int frame, QImage& picture, BandWorkers* workers
                 }
             }
             next_ = given + 1;
-            if (given >= frame) {
+            if (given >= frame)
                 convert(frame_.get(), picture);
-                if (done && picture.size() == size_)
-                    done(PixelRows::of(picture), 0, size_.height());
-            }
             av_frame_unref(frame_.get());
             if (given >= frame)
                 return given;
@@ -246,11 +239,10 @@ int VideoDecoder::decodePicture(int frame, QImage& picture, BandWorkers* workers
     }
 }
 
-int VideoDecoder::decodeCached(int frame, QImage& picture, BandWorkers* workers,
-                               const RowsDone& done) {
+int VideoDecoder::decodeCached(int frame, QImage& picture, BandWorkers* workers) {
     if (!dib_ || frame < 0 || frame >= timing_.frameCount())
         return -1;
-    return readDib(pictureOf(frame), picture, workers, done, DibFrameReader::Source::PageCache) > 0
+    return readDib(pictureOf(frame), picture, workers, DibFrameReader::Source::PageCache) > 0
                ? frame
                : -1;
 }
@@ -394,38 +386,47 @@ qint64 VideoDecoder::dibRowsOf(int frame, DibFrameReader::Source source) const {
     return entry && entry->timestamp == timestamp ? dib_->rowsOf(*entry, source) : -1;
 }
 
-std::optional<int> VideoDecoder::decodeScaled(int frame, QImage& drawn, const FrameScaler& scaler) {
+std::optional<int> VideoDecoder::decodeScaled(int frame, QImage& drawn, const FrameScaler& scaler,
+                                              BandWorkers* workers, DibFrameReader::Source source) {
     if (!dib_ || frame < 0 || frame >= timing_.frameCount() || scaler.from() != size_ ||
         scaler.to().isEmpty())
         return std::nullopt;
-    const qint64 offset = dibRowsOf(pictureOf(frame), DibFrameReader::Source::File);
+    const qint64 offset = dibRowsOf(pictureOf(frame), source);
     if (offset < 0)
-        return std::nullopt;
+        return source == DibFrameReader::Source::File ? std::nullopt : std::optional(-1);
+    // FFmpeg's reading position stays where it was: its next frame is found by a seek.
     next_ = -1;
     if (drawn.size() != scaler.to() || drawn.format() != QImage::Format_RGB32)
         drawn = QImage(scaler.to(), QImage::Format_RGB32);
     if (drawn.isNull())
         return std::nullopt;
-    return dib_->readScaled(offset, scaler, PixelRows::of(drawn)) ? frame : -1;
+    const PixelRows rows = PixelRows::of(drawn);
+    const auto readPiece = [&](int first, int end) {
+        return dib_->readScaled(offset, scaler, rows, first, end, source);
+    };
+    return readPieces(workers, readPiece) ? frame : -1;
 }
 
-int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done,
+int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers,
                           DibFrameReader::Source source) {
     const qint64 offset = dibRowsOf(frame, source);
     if (offset < 0)
         return 0;
-    // FFmpeg's reading position stays where it was: its next frame is found by a seek.
     next_ = -1;
     if (picture.size() != size_ || picture.format() != QImage::Format_RGB32)
         picture = QImage(size_, QImage::Format_RGB32);
     const PixelRows rows = PixelRows::of(picture);
-    const auto rowsDone = [&](int first, int end) {
-        if (done)
-            done(rows, first, end);
+    const auto readPiece = [&](int first, int end) {
+        return dib_->read(offset, rows, first, end, source);
     };
+    return readPieces(workers, readPiece) ? 1 : -1;
+}
+
+bool VideoDecoder::readPieces(BandWorkers* workers,
+                              const std::function<bool(int first, int end)>& read) const {
     const int height = size_.height();
     if (!workers || workers->threads() == 1)
-        return dib_->read(offset, rows, 0, height, rowsDone, source) ? 1 : -1;
+        return read(0, height);
     // Each thread takes the next piece of rows until none is left: a helper that wakes late
     // takes fewer, or none. Once a piece fails the frame is not given, and the pieces left are
     // not read.
@@ -435,8 +436,8 @@ int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers, cons
     workers->share([&] {
         for (int first = next.fetch_add(piece); first < height && !failed;
              first = next.fetch_add(piece))
-            if (!dib_->read(offset, rows, first, std::min(first + piece, height), rowsDone, source))
+            if (!read(first, std::min(first + piece, height)))
                 failed = true;
     });
-    return failed ? -1 : 1;
+    return !failed;
 }

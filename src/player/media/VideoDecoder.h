@@ -2,7 +2,6 @@
 
 #include "player/media/DibFrameReader.h"
 #include "player/media/FrameTiming.h"
-#include "player/media/PixelRows.h"
 
 #include <QImage>
 #include <QList>
@@ -45,23 +44,19 @@ public:
     // Decodes frame into picture, reusing the picture's pixels when it is one that decode made,
     // of the right size and not shared. Returns the number of the frame given: frame itself, a
     // later one only when the file lacks it, or -1 when nothing can be read (a read error, a file
-    // that shrank).
-    int decode(int frame, QImage& picture);
-    // Called with rows [first, end) of a picture of size() once they hold their pixels.
-    using RowsDone = std::function<void(const PixelRows& picture, int first, int end)>;
-    // The same, telling done which rows are ready (on the thread that filled them; not at all
-    // when the frame came out at another size) and, given workers, sharing an uncompressed
-    // frame's rows out among their bands.
-    int decode(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
+    // that shrank). Given workers, an uncompressed frame's rows are shared out among their bands.
+    int decode(int frame, QImage& picture, BandWorkers* workers = nullptr);
     // The same for a thread that must not wait for the disk: frame when it is an uncompressed
     // frame whose bytes are all in the page cache already, else -1 at once, the picture's pixels
     // then left undefined.
-    int decodeCached(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
+    int decodeCached(int frame, QImage& picture, BandWorkers* workers);
     // Decodes frame straight into drawn as the copy that scaler (from size()) makes of its
-    // picture, when the frame is an uncompressed one read from the file: only the rows that the
-    // copy picks are converted. Returns the frame given as decode does; none when the frame is
-    // not such a one, and decode must make its picture.
-    std::optional<int> decodeScaled(int frame, QImage& drawn, const FrameScaler& scaler);
+    // picture, when the frame is an uncompressed one in the file: only the rows that the copy
+    // picks are converted, and no picture of the frame's own size is made. Returns the frame
+    // given as decode does (from the page cache only, -1 when it does not hold the frame's
+    // bytes); none when the frame is not such a one, and decode must make its picture.
+    std::optional<int> decodeScaled(int frame, QImage& drawn, const FrameScaler& scaler,
+                                    BandWorkers* workers, DibFrameReader::Source source);
 
 private:
     struct Deleters {
@@ -77,7 +72,7 @@ private:
     // gives the first picture after it).
     int pictureOf(int frame) const;
     // decode, for a frame with a picture of its own.
-    int decodePicture(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done);
+    int decodePicture(int frame, QImage& picture, BandWorkers* workers);
     bool readsOnTo(int frame) const;
     // Goes to the key frame at or before timestamp.
     bool seekTo(qint64 timestamp);
@@ -95,8 +90,11 @@ private:
     // Reads frame's rows straight from the file: 1 when done, 0 when the frame is not one whole
     // uncompressed frame there, -1 when the file ends before its rows do (or, from the page
     // cache only, when it does not hold them all).
-    int readDib(int frame, QImage& picture, BandWorkers* workers, const RowsDone& done,
-                DibFrameReader::Source source);
+    int readDib(int frame, QImage& picture, BandWorkers* workers, DibFrameReader::Source source);
+    // Calls read(first, end) for pieces of the frame's rows that together make all of them,
+    // shared out among the workers' bands when given; false once a call fails.
+    bool readPieces(BandWorkers* workers,
+                    const std::function<bool(int first, int end)>& read) const;
     // Where frame's rows start in the file, once its index entry proves to be one whole
     // uncompressed frame; -1 otherwise.
     qint64 dibRowsOf(int frame, DibFrameReader::Source source) const;

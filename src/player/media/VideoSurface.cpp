@@ -36,6 +36,6 @@ void VideoSurface::paintEvent(QPaintEvent*) {
         painter.drawImage(rect(), shown);
     if (!reported_) {
         reported_ = true;
-        emit painted(picture_, frame_, request_);
+        emit painted(shown, frame_, request_);
     }
 }

@@ -6,7 +6,7 @@
 // Where the media layer draws a video: a child of the display it was given, covering the
 // destination rectangle, on which the newest frame is drawn scaled to fill it: from the copy
 // the media thread made at this size when it has one, else scaled here (from the whole picture,
-// unless a played frame came only as a copy at another size).
+// unless the frame came only as a copy at another size).
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +22,8 @@ signals:
     // A frame given by setFrame is about to be drawn: a widget of the same window changed now
     // is painted in the same pass.
     void aboutToDraw();
-    // A frame given by setFrame reached the screen (once per frame given).
+    // A frame given by setFrame reached the screen (once per frame given), drawn from picture
+    // (scaled when it is not at the surface's size).
     void painted(const QImage& picture, int frame, quint64 request);
 
 protected:
