@@ -14,8 +14,8 @@ struct AVStream;
 // Reads the uncompressed frames of an AVI video stream (24-bit BGR, rows bottom-up, each padded
 // to 4 bytes) straight from the file into 32-bit pictures, a band of rows at a time: each band
 // is converted while it is still in the processor's cache, and no frame-sized buffer is filled
-// only to be read again. A frame drawn at another size is read straight into that copy. Reads never
-// move a shared file position, so several threads may read bands of one frame at once.
+// only to be read again. A frame drawn at another size is read straight into that copy. Reads
+// never move a shared file position, so several threads may read bands of one frame at once.
 class DibFrameReader {
 public:
     // Where the bytes may come from: the disk, or only the page cache, so that a thread that

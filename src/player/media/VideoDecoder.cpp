@@ -394,7 +394,6 @@ std::optional<int> VideoDecoder::decodeScaled(int frame, QImage& drawn, const Fr
     const qint64 offset = dibRowsOf(pictureOf(frame), source);
     if (offset < 0)
         return source == DibFrameReader::Source::File ? std::nullopt : std::optional(-1);
-    // FFmpeg's reading position stays where it was: its next frame is found by a seek.
     next_ = -1;
     if (drawn.size() != scaler.to() || drawn.format() != QImage::Format_RGB32)
         drawn = QImage(scaler.to(), QImage::Format_RGB32);
@@ -412,6 +411,7 @@ int VideoDecoder::readDib(int frame, QImage& picture, BandWorkers* workers,
     const qint64 offset = dibRowsOf(frame, source);
     if (offset < 0)
         return 0;
+    // FFmpeg's reading position stays where it was: its next frame is found by a seek.
     next_ = -1;
     if (picture.size() != size_ || picture.format() != QImage::Format_RGB32)
         picture = QImage(size_, QImage::Format_RGB32);
