@@ -443,6 +443,13 @@ TEST_F(MediaPlayerTest, TheDestinationRectangleSizesThePicture) {
     EXPECT_EQ(player.displayRect(), QRect(18, 0, 543, 435));
     player.setDisplayRect(QRect(0, 0, 0, 0));
     EXPECT_EQ(player.displayRect(), QRect(0, 0, 1280, 1024));
+
+    // Stopped on a frame made at one size, the player makes it again at the next.
+    player.setDisplayRect(QRect(18, 0, 543, 435));
+    expectSeekShows(player.timing().startOf(5), sxga);
+    player.setDisplayRect(QRect(100, 50, 290, 232));
+    ASSERT_TRUE(Recordings::waitUntilShown(player));
+    EXPECT_TRUE(player.shownPicture() == Recordings::frame(sxga, 5, QSize(290, 232)));
 }
 
 // Videos of other cameras: Motion JPEG, its chroma halved across or both ways, at widths that

@@ -136,8 +136,12 @@ qint64 MediaPlayer::position() const {
 void MediaPlayer::setDisplayRect(const QRect& rect) {
     requireOpen();
     if (surface_) {
+        const QSize before = surface_->pixelSize();
         surface_->setGeometry(rect.isEmpty() ? QRect(QPoint(0, 0), videoSize_) : rect);
         decoder_->setDrawnSize(surface_->pixelSize());
+        // A frame may have been made at the old size alone; playing, the next one comes anyway.
+        if (surface_->pixelSize() != before && mode_ != MediaMode::Playing && shownFrame_ >= 0)
+            showFrame(timing_.frameAt(position_), false);
     }
 }
 
