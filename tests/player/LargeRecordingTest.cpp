@@ -34,11 +34,17 @@ TEST(LargeRecording, EverySegmentIsSoughtToTheExactFrame) {
         first += count;
     }
     frames << 0 << shape.frames - 1;
-    for (int frame : frames) {
-        player.setPosition(player.timing().startOf(frame));
-        ASSERT_TRUE(Recordings::waitUntilShown(player));
-        EXPECT_EQ(player.shownFrame(), frame);
-        EXPECT_TRUE(player.shownPicture() == Recordings::frame(shape, frame)) << "frame " << frame;
+    // At its own size, and read straight into the copy that the window draws.
+    for (const QRect& rect : {QRect(), QRect(18, 0, 543, 435)}) {
+        player.setDisplayRect(rect);
+        for (int frame : frames) {
+            player.setPosition(player.timing().startOf(frame));
+            ASSERT_TRUE(Recordings::waitUntilShown(player));
+            EXPECT_EQ(player.shownFrame(), frame);
+            EXPECT_TRUE(player.shownPicture() ==
+                        Recordings::frame(shape, frame, player.displayRect().size()))
+                << "frame " << frame << " at " << player.displayRect().width();
+        }
     }
     player.seekToEnd();
     ASSERT_TRUE(Recordings::waitUntilShown(player));
