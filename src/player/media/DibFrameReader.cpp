@@ -1,5 +1,6 @@
 #include "player/media/DibFrameReader.h"
 
+#include "player/media/AviFormatChunk.h"
 #include "player/media/FrameScaler.h"
 
 #include <QFile>
@@ -21,14 +22,6 @@ namespace {
 // A band is read in pieces of about this many bytes, small enough to stay in the cache.
 constexpr qint64 pieceBytes = 96 * 1024;
 constexpr qint64 chunkHeaderBytes = 8;
-
-// FFmpeg marks a DIB whose rows run bottom-up by ending its extradata with this.
-bool bottomUp(const AVCodecParameters* codec) {
-    static const char mark[] = "BottomUp";
-    return codec->extradata_size >= int(sizeof mark) &&
-           std::memcmp(codec->extradata + codec->extradata_size - sizeof mark, mark, sizeof mark) ==
-               0;
-}
 
 bool readAll(int fd, void* buffer, qint64 bytes, qint64 offset, DibFrameReader::Source source) {
     auto* at = static_cast<char*>(buffer);
@@ -63,8 +56,8 @@ DibFrameReader::open(const QString& path, const AVFormatContext* format, const A
     // libyuv's ARGB is QImage's RGB32 only where a 32-bit word is stored low byte first.
     if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN || qstrcmp(format->iformat->name, "avi") != 0 ||
         codec->codec_id != AV_CODEC_ID_RAWVIDEO || codec->format != AV_PIX_FMT_BGR24 ||
-        codec->codec_tag != 0 || !bottomUp(codec) || stream->index > 99 || codec->width <= 0 ||
-        codec->height <= 0)
+        codec->codec_tag != 0 || !AviFormatChunk::bottomUp(codec) || stream->index > 99 ||
+        codec->width <= 0 || codec->height <= 0)
         return nullptr;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

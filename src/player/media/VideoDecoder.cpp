@@ -1,6 +1,7 @@
 #include "player/media/VideoDecoder.h"
 
 #include "platform/image/BandWorkers.h"
+#include "player/media/AviFormatChunk.h"
 #include "player/media/AviFrameIndex.h"
 #include "player/media/DibFrameReader.h"
 #include "player/media/FrameScaler.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -61,27 +61,6 @@ QImage convertiblePicture(int width, int height) {
     return QImage(
         static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32,
         [](void* p) { std::free(p); }, pixels);
-}
-
-// The colour table of an AVI stream of 8 bits or fewer a pixel, as FFmpeg's decoders take it
-// (one native 32-bit ARGB word an entry); empty for other streams. The table closes the
-// stream's format chunk, which FFmpeg hands on as the extradata, before the mark of a bottom-up
-// picture when there is one; its entries are little-endian blue, green, red and a spare byte.
-QList<quint32> aviPalette(const AVCodecParameters* codec) {
-    const int bits = codec->bits_per_coded_sample;
-    if (bits <= 0 || bits > 8 || codec->extradata_size <= 0)
-        return {};
-    static const char bottomUp[] = "BottomUp";
-    qsizetype end = codec->extradata_size;
-    if (end >= qsizetype(sizeof bottomUp) &&
-        std::memcmp(codec->extradata + end - sizeof bottomUp, bottomUp, sizeof bottomUp) == 0)
-        end -= qsizetype(sizeof bottomUp);
-    const qsizetype entries = std::min<qsizetype>(qsizetype(1) << bits, end / 4);
-    QList<quint32> palette(AVPALETTE_SIZE / 4, 0xff000000);
-    const uchar* table = codec->extradata + end - 4 * entries;
-    for (qsizetype i = 0; i < entries; ++i)
-        palette[i] = 0xff000000 | qFromLittleEndian<quint32>(table + 4 * i);
-    return palette;
 }
 
 bool convertibleInPlace(const QImage& picture, QSize size) {
@@ -183,7 +162,7 @@ VideoDecoder::VideoDecoder(const QString& path) {
     // parameters has already read: a frame decoded after that, or after a seek, would take the
     // decoder's made-up colours.
     if (avi_)
-        palette_ = aviPalette(stream->codecpar);
+        palette_ = AviFormatChunk::palette(stream->codecpar);
 }
 
 VideoDecoder::~VideoDecoder() = default;
